@@ -1,0 +1,228 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+constexpr int kPendingSlot = -2;
+int ListIndex(unsigned hook) { return hook == HookFixedUpdate ? 0 : hook == HookUpdate ? 1 : 2; }
+}  // namespace
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World()
+    : _active(std::make_unique<Scene>("Untitled")),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad")),
+      _templates(std::make_unique<Scene>("Templates", false)) {}
+
+// Update lists: components join at the end of their execution-order group; removal leaves a hole
+// that is swept after the pass, so removing during a pass is safe and costs no shifting.
+
+void World::UpdateList::Add(Component* c) { pending.push_back(c); }
+
+void World::UpdateList::MergePending() {
+    if (pending.empty()) return;
+    for (Component* c : pending) {
+        if (!c) continue;
+        int order = c->GetType().executionOrder;
+        auto at = std::find_if(items.begin(), items.end(),
+                               [&](Component* o) { return o && o->GetType().executionOrder > order; });
+        items.insert(at, c);
+    }
+    pending.clear();
+    holes = true;  // indices moved: renumber in Compact
+}
+
+void World::UpdateList::Remove(Component* c) {
+    auto it = std::find(pending.begin(), pending.end(), c);
+    if (it != pending.end()) {
+        *it = nullptr;
+        return;
+    }
+    for (Component*& item : items)
+        if (item == c) {
+            item = nullptr;
+            holes = true;
+            return;
+        }
+}
+
+void World::UpdateList::Compact() {
+    if (!holes) return;
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    holes = false;
+}
+
+void World::ComponentBecameLive(Component* c) {
+    c->_live = true;
+    unsigned hooks = c->GetType().updateHooks;
+    if (hooks & HookFixedUpdate) _fixed.Add(c);
+    if (hooks & HookUpdate) _update.Add(c);
+    if (hooks & HookLateUpdate) _late.Add(c);
+    if (!c->_started) _pendingStart.push_back(c);
+}
+
+void World::ComponentLeftLive(Component* c) {
+    c->_live = false;
+    unsigned hooks = c->GetType().updateHooks;
+    if (hooks & HookFixedUpdate) _fixed.Remove(c);
+    if (hooks & HookUpdate) _update.Remove(c);
+    if (hooks & HookLateUpdate) _late.Remove(c);
+    for (Component*& p : _pendingStart)
+        if (p == c) p = nullptr;
+}
+
+void World::RunPendingStarts() {
+    // By index: a Start may make more components live, and they start in this same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (!c || !c->_live || c->_started) continue;
+        c->_started = true;
+        c->Start();
+    }
+    _pendingStart.clear();
+}
+
+template <typename Call>
+void World::RunList(UpdateList& list, Call call) {
+    RunPendingStarts();
+    list.MergePending();
+    list.Compact();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (c) call(c);
+    }
+    list.Compact();
+}
+
+void World::RunFixedUpdate() {
+    RunList(_fixed, [](Component* c) { c->FixedUpdate(); });
+}
+void World::RunUpdate() {
+    RunList(_update, [](Component* c) { c->Update(); });
+}
+void World::RunLateUpdate() {
+    RunList(_late, [](Component* c) { c->LateUpdate(); });
+}
+
+void World::QueueDestroy(Object* target, float delay) {
+    _destroyQueue.push_back({target->GetObjectId(), Time::time + std::max(0.0f, delay)});
+}
+
+void World::ProcessDestroyQueue() {
+    // Destruction may queue more: keep going until nothing due is left (bounded by what exists).
+    while (!_destroyQueue.empty()) {
+        _destroyScratch.clear();
+        bool any = false;
+        std::swap(_destroyScratch, _destroyQueue);
+        for (const PendingDestroy& p : _destroyScratch) {
+            if (p.when <= Time::time) {
+                if (Object* o = Object::Find(p.id)) {
+                    DestroyNow(o);
+                    any = true;
+                }
+            } else {
+                _destroyQueue.push_back(p);
+            }
+        }
+        if (!any) break;
+    }
+}
+
+void World::DestroyNow(Object* target) {
+    if (auto* o = dynamic_cast<GameObject*>(target)) {
+        DestroyObject(o);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::ErrorF("World", "cannot destroy the Transform of {}: destroy the object instead", c->name());
+            return;
+        }
+        DestroyComponent(c);
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->_destroying) return;
+    c->_destroying = true;
+    if (c->_live) {
+        ComponentLeftLive(c);
+        c->OnDisable();
+    }
+    if (c->_awake) c->OnDestroy();
+    GameObject* o = c->_gameObject;
+    auto& list = o->_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+namespace {
+void CollectSubtree(GameObject* o, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(o);
+    for (Transform* t : o->transform()->children()) CollectSubtree(t->gameObject(), out);
+}
+}  // namespace
+
+void World::DestroyObject(GameObject* o) {
+    if (o->_destroying) return;
+    std::vector<Ref<GameObject>> subtree;
+    CollectSubtree(o, subtree);
+    for (auto& r : subtree) r->_destroying = true;
+    // Leaving the scene: OnDisable for everything live, then OnDestroy for everything awake.
+    o->RefreshActive(false);
+    for (auto& r : subtree) {
+        if (!r) continue;
+        auto& comps = r->_components;
+        for (std::size_t i = 0; r && i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->_destroying) continue;
+            c->_destroying = true;
+            if (c->_live) {  // made live again by a hook during the pass
+                ComponentLeftLive(c);
+                c->OnDisable();
+            }
+            if (c->_awake) c->OnDestroy();
+        }
+    }
+    if (!Object::Find(o->GetObjectId())) return;
+    if (Transform* parent = o->_transform->_parent) {
+        parent->RemoveChild(o->_transform);
+        o->_transform->_parent = nullptr;
+    } else if (o->_scene) {
+        o->_scene->RemoveRoot(o);
+    }
+    delete o;
+}
+
+Scene& World::ReplaceActiveScene(const std::string& name) {
+    std::unique_ptr<Scene> old = std::move(_active);
+    _active = std::make_unique<Scene>(name);
+    old.reset();
+    return *_active;
+}
+
+void World::Reset() {
+    _active.reset();
+    _persistent.reset();
+    _templates.reset();
+    _active = std::make_unique<Scene>("Untitled");
+    _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    _templates = std::make_unique<Scene>("Templates", false);
+    _fixed = {};
+    _update = {};
+    _late = {};
+    _pendingStart.clear();
+    _destroyQueue.clear();
+}
+
+}  // namespace engine
