@@ -1,0 +1,63 @@
+// One frame provider update with 10,000 running timers, and the allocations such an update makes
+// (the "allocs_per_update" counter must read 0: a steady frame allocates nothing).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "game/frame/SingletonRegistry.h"
+#include "game/timing/TimerManager.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The replacement operator new above takes its memory from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Timers of a stage in play: most wait for seconds, a few fire every frame or so.
+void BM_FrameProviderUpdate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    game::SingletonRegistry::DestroyAll();
+    engine::Time::ResetAll();
+    engine::Time::deltaTime = 1.0f / 60.0f;
+    auto& timers = game::TimerManager::inst();
+    long fires = 0;
+    std::vector<std::shared_ptr<game::ITimer>> handles;
+    handles.reserve(count);
+    for (int i = 0; i < count; ++i)
+        handles.push_back(timers.Forever(0.01f + 0.5f * static_cast<float>(i % 10), [&fires] { ++fires; }));
+    timers.Update();
+
+    const long before = gAllocations.load();
+    for (auto _ : state) timers.Update();
+    const long allocations = gAllocations.load() - before;
+
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["timers_per_s"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+    benchmark::DoNotOptimize(fires);
+    handles.clear();
+    game::SingletonRegistry::DestroyAll();
+}
+BENCHMARK(BM_FrameProviderUpdate)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
