@@ -1,0 +1,7 @@
+#include "engine/app/AppSettings.h"
+
+namespace engine {
+
+bool AppSettings::backButtonQuits = true;
+
+}  // namespace engine

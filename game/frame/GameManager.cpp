@@ -1,0 +1,99 @@
+#include "game/frame/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StoredSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/effects/QualityController.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/Launch.h"
+#include "game/frame/State_Empty.h"
+#include "game/frame/State_Init.h"
+#include "game/frame/State_Main.h"
+#include "game/frame/State_Stage.h"
+#include "game/timing/TimerManager.h"
+#include "game/ui/UIManager.h"
+#if __has_include("game/data/AssetManager.h")
+#include "game/data/AssetManager.h"
+#define ROLLWORK_HAS_ASSET_MANAGER 1
+#endif
+#if __has_include("game/data/GameConfig.h")
+#include "game/data/GameConfig.h"
+#define ROLLWORK_HAS_GAME_CONFIG 1
+#endif
+#if __has_include("game/data/GameArchive.h")
+#include "game/data/GameArchive.h"
+#define ROLLWORK_HAS_GAME_ARCHIVE 1
+#endif
+
+namespace game {
+
+void GameManager::Start(Launch* launch) {
+    _launch = launch;
+
+    QualityController::inst().SetQuality(engine::StoredSettings::GetInt("_Quality_Num", 1));
+    QualityController::inst().SetResolution(engine::StoredSettings::GetInt("ResolutionIndex", -1));
+
+    // A fresh GUID is the default, so the first run stores one; a stored text that does not parse
+    // leaves the identity all zero and the stored text as it is.
+    std::string fresh = engine::Guid::NewGuid().ToString();
+    std::string stored = engine::StoredSettings::GetString("PlayerGUID", fresh);
+    if (engine::Guid::Parse(stored, playerGUID))
+        engine::StoredSettings::SetString("PlayerGUID", playerGUID.ToString());
+    else
+        playerGUID = engine::Guid();
+    playerName = engine::StoredSettings::GetString("PlayerName", "");
+
+#ifdef ROLLWORK_HAS_ASSET_MANAGER
+    AssetManager::inst().Init();
+#endif
+    AudioManager::inst().Init();
+    EventManager::inst().Init();
+    TimerManager::inst().Init();
+#ifdef ROLLWORK_HAS_GAME_CONFIG
+    GameConfig::inst();
+#endif
+#ifdef ROLLWORK_HAS_GAME_ARCHIVE
+    GameArchive::inst();
+#endif
+    UIManager::inst().Init();
+    CameraManager::inst().Init();
+
+    State = std::make_unique<FSMSystem>();
+    State->AddState(std::make_shared<State_Init>());
+    State->AddState(std::make_shared<State_Main>());
+    State->AddState(std::make_shared<State_Stage>());
+    State->AddState(std::make_shared<State_Empty>());
+}
+
+void GameManager::SwitchState(const std::string& name, const std::vector<engine::Value>& param) {
+    if (!State) {
+        engine::Log::ErrorF("GameManager", "cannot switch to {}: the game has not started", name);
+        return;
+    }
+    State->Switch(name, param);
+}
+
+Launch* GameManager::launch() const { return _launch.As<Launch>().Get(); }
+
+engine::RoutineHandle GameManager::StartRoutine(engine::Routine routine) {
+    Launch* l = launch();
+    if (!l) {
+        engine::Log::Error("GameManager", "cannot start a routine: there is no entry component");
+        return {};
+    }
+    return engine::StartRoutine(l, std::move(routine));
+}
+
+void GameManager::StopRoutine(const engine::RoutineHandle& handle) { engine::StopRoutine(handle); }
+
+void GameManager::Update() { TimerManager::inst().Update(); }
+void GameManager::LateUpdate() { TimerManager::inst().LateUpdate(); }
+void GameManager::FixedUpdate() { TimerManager::inst().FixedUpdate(); }
+
+void GameManager::SetPlayerName(const std::string& name) {
+    playerName = name;
+    engine::StoredSettings::SetString("PlayerName", name);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/frame/Launch.h"
+
+#include "engine/app/AppSettings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/StateNameDefine.h"
+
+namespace game {
+
+// Runs before other components in each update kind, so the game's fixed-step timers come before
+// the fixed updates that read what they did.
+ENGINE_REGISTER(Launch, engine::Behaviour) {
+    type.Field("isMainScene", &Launch::isMainScene);
+    type.Field("stageID", &Launch::stageID);
+    type.ExecutionOrder(-1000);
+}
+
+engine::Ref<Launch> Launch::mainLaunch;
+
+void Launch::Awake() {
+    if (mainLaunch) return;  // another entry component already runs the game: stay inert
+    mainLaunch = this;
+    if (isMainScene) {
+        engine::AppSettings::backButtonQuits = false;
+        engine::DontDestroyOnLoad(gameObject());
+    }
+}
+
+void Launch::Start() {
+    if (!IsMain()) return;
+    GameManager::inst().Start(this);
+    if (isMainScene)
+        GameManager::inst().SwitchState(StateNameDefine::Init, {});
+    else
+        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(stageID), engine::Value(false),
+                                                                 engine::Value(true)});
+}
+
+void Launch::Update() {
+    if (IsMain()) GameManager::inst().Update();
+}
+
+void Launch::LateUpdate() {
+    if (IsMain()) GameManager::inst().LateUpdate();
+}
+
+void Launch::FixedUpdate() {
+    if (IsMain()) GameManager::inst().FixedUpdate();
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/frame/_G.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/GameManager.h"
+#include "game/timing/TimerManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+AudioManager& _G::AudioManager() { return AudioManager::inst(); }
+TimerManager& _G::TimerManager() { return TimerManager::inst(); }
+EventManager& _G::EventManager() { return EventManager::inst(); }
+UIManager& _G::UIManager() { return UIManager::inst(); }
+GameManager& _G::GameManager() { return GameManager::inst(); }
+CameraManager& _G::CameraManager() { return CameraManager::inst(); }
+
+}  // namespace game

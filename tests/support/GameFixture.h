@@ -1,0 +1,51 @@
+// The headless game fixture: a clean engine and game for each test — scenes, routines, loop hooks,
+// clocks and every game singleton torn down — with the user's folders in a temporary directory and
+// the virtual clock. Header-only, because only the game's test programs link the game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/app/HeadlessRunner.h"
+#include "engine/app/MainLoop.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/StoredSettings.h"
+#include "engine/core/UserFolders.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/World.h"
+#include "game/frame/Launch.h"
+#include "game/frame/SingletonRegistry.h"
+#include "tests/support/TestSupport.h"
+
+namespace testsupport {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clean();
+        engine::UserFolders::SetUserDir(userDir.Path());
+        engine::StoredSettings::ResetForTests();
+    }
+    void TearDown() override { Clean(); }
+
+    void RunFrames(int n) { runner.RunFrames(n); }
+    void RunSeconds(float seconds) { runner.RunSeconds(seconds); }
+    bool RunUntil(const std::function<bool()>& done, float limitSeconds) { return runner.RunUntil(done, limitSeconds); }
+
+    TempDir userDir;
+    engine::HeadlessRunner runner{1.0f / 60.0f};
+
+private:
+    static void Clean() {
+        engine::RoutineRunner::Clear();
+        engine::World::Get().Reset();
+        game::SingletonRegistry::DestroyAll();
+        game::Launch::mainLaunch.Reset();
+        engine::MainLoop::Get().ClearHooks();
+        engine::MainLoop::Get().ResetTime();
+        engine::MainThreadQueue::Clear();
+    }
+};
+
+}  // namespace testsupport
