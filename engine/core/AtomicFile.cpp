@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kTag = "AtomicFile";
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -36,8 +38,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 // A name no other writer (thread or process) uses at the same time.
 std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                       "-" + std::to_string(counter.fetch_add(1));
+    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
     return target.parent_path() / name;
 }
 
@@ -59,7 +61,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         return false;
     };
 
-    struct stat old{};
+    struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);  // keep the owner's choice of mode; best effort
     }

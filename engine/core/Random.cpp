@@ -16,8 +16,12 @@ std::uint64_t OsSeed() {
 }
 }  // namespace
 
-Random::Random() { SetSeed(OsSeed()); }
-Random::Random(std::uint64_t seed) { SetSeed(seed); }
+Random::Random() {
+    SetSeed(OsSeed());
+}
+Random::Random(std::uint64_t seed) {
+    SetSeed(seed);
+}
 
 Random& Random::Global() {
     thread_local Random global;

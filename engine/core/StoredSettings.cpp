@@ -26,7 +26,7 @@ using StoredValue = std::variant<int, float, std::string>;
 struct Store {
     std::mutex mutex;
     bool loaded = false;
-    std::filesystem::path file;                       // the file the values belong to
+    std::filesystem::path file;  // the file the values belong to
     std::map<std::string, StoredValue, std::less<>> values;
     bool damagedOnDisk = false;  // the file there is not ours to overwrite without keeping a copy
     bool dirty = false;          // memory holds changes the file does not
@@ -59,10 +59,14 @@ bool FloatFromJson(const json& j, float& out) {
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "nan") out = NAN;
-        else if (s == "inf") out = INFINITY;
-        else if (s == "-inf") out = -INFINITY;
-        else return false;
+        if (s == "nan")
+            out = NAN;
+        else if (s == "inf")
+            out = INFINITY;
+        else if (s == "-inf")
+            out = -INFINITY;
+        else
+            return false;
         return true;
     }
     return false;
@@ -71,7 +75,9 @@ bool FloatFromJson(const json& j, float& out) {
 // One entry: an object with exactly one member, "int", "float" or "string", of that kind.
 bool EntryFromJson(const json& entry, StoredValue& out) {
     if (!entry.is_object() || entry.size() != 1) return false;
-    const auto& [kind, v] = *entry.items().begin();
+    auto member = entry.begin();
+    const std::string& kind = member.key();
+    const json& v = member.value();
     if (kind == "int") {
         if (!v.is_number_integer()) return false;
         if (v.is_number_unsigned()) {
@@ -102,9 +108,12 @@ bool EntryFromJson(const json& entry, StoredValue& out) {
 std::string Serialize(const Store& store) {
     json values = json::object();
     for (const auto& [key, value] : store.values) {
-        if (const int* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};
-        else if (const float* f = std::get_if<float>(&value)) values[key] = {{"float", FloatToJson(*f)}};
-        else values[key] = {{"string", std::get<std::string>(value)}};
+        if (const int* i = std::get_if<int>(&value))
+            values[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            values[key] = {{"float", FloatToJson(*f)}};
+        else
+            values[key] = {{"string", std::get<std::string>(value)}};
     }
     json root = {{"version", kFormatVersion}, {"values", std::move(values)}};
     return root.dump(2) + "\n";
@@ -147,8 +156,10 @@ void Load(Store& store, std::filesystem::path file) {
     std::size_t bad = 0;
     for (const auto& [key, entry] : values->items()) {
         StoredValue v;
-        if (EntryFromJson(entry, v)) store.values.emplace(key, std::move(v));
-        else ++bad;
+        if (EntryFromJson(entry, v))
+            store.values.emplace(key, std::move(v));
+        else
+            ++bad;
     }
     if (bad > 0) {
         store.damagedOnDisk = true;
@@ -188,7 +199,8 @@ template <class T>
 bool Same(const T& a, const T& b) {
     if constexpr (std::is_same_v<T, float>)
         return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
-    else return a == b;
+    else
+        return a == b;
 }
 
 template <class T>
@@ -224,7 +236,9 @@ T GetValue(std::string_view key, T defaultValue) {
 
 }  // namespace
 
-int StoredSettings::GetInt(std::string_view key, int defaultValue) { return GetValue<int>(key, defaultValue); }
+int StoredSettings::GetInt(std::string_view key, int defaultValue) {
+    return GetValue<int>(key, defaultValue);
+}
 
 float StoredSettings::GetFloat(std::string_view key, float defaultValue) {
     return GetValue<float>(key, defaultValue);
@@ -240,8 +254,12 @@ bool StoredSettings::HasKey(std::string_view key) {
     return Loaded(store).values.count(key) > 0;
 }
 
-bool StoredSettings::SetInt(std::string_view key, int value) { return SetValue<int>(key, value); }
-bool StoredSettings::SetFloat(std::string_view key, float value) { return SetValue<float>(key, value); }
+bool StoredSettings::SetInt(std::string_view key, int value) {
+    return SetValue<int>(key, value);
+}
+bool StoredSettings::SetFloat(std::string_view key, float value) {
+    return SetValue<float>(key, value);
+}
 
 bool StoredSettings::SetString(std::string_view key, std::string_view value) {
     if (!IsValidUtf8(value)) {
@@ -285,7 +303,9 @@ void StoredSettings::Reload() {
     Load(store, UserFolders::ConfigDir() / kFileName);
 }
 
-std::filesystem::path StoredSettings::FilePath() { return UserFolders::ConfigDir() / kFileName; }
+std::filesystem::path StoredSettings::FilePath() {
+    return UserFolders::ConfigDir() / kFileName;
+}
 
 void StoredSettings::ResetForTests() {
     Store& store = TheStore();

@@ -79,8 +79,10 @@ public:
 private:
     static void Join(std::thread& t) {
         if (!t.joinable()) return;
-        if (t.get_id() == std::this_thread::get_id()) t.detach();  // exit() called from our own thread
-        else t.join();
+        if (t.get_id() == std::this_thread::get_id())
+            t.detach();  // exit() called from our own thread
+        else
+            t.join();
     }
 
     void WorkerLoop() {
@@ -158,7 +160,9 @@ void CancelToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) throw TaskCanceledError();
 }
 
-void detail::PostToPool(std::unique_ptr<PoolJob> job) { ThePool().Post(std::move(job)); }
+void detail::PostToPool(std::unique_ptr<PoolJob> job) {
+    ThePool().Post(std::move(job));
+}
 
 void detail::LogContinuationFailure(const char* what) {
     Log::ErrorF(kTag, "a task continuation threw: {}", what);
@@ -172,9 +176,9 @@ std::shared_ptr<Task<void>> DelayTask(double seconds) {
         return task;
     }
     seconds = std::min(seconds, 1e9);  // about 31 years: keeps the clock arithmetic in range
-    auto due = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                   std::chrono::duration<double>(seconds));
+    auto due =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
     ThePool().AddTimer(due, task);
     return task;
 }

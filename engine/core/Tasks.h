@@ -105,9 +105,7 @@ public:
     const std::string& Error() const { return _error; }
 
     // The result, after IsDone() and not faulted; otherwise throws std::logic_error (a caller's bug).
-    std::add_lvalue_reference_t<T> Result()
-        requires(!std::is_void_v<T>)
-    {
+    std::add_lvalue_reference_t<T> Result() requires(!std::is_void_v<T>) {
         if (!IsDone()) throw std::logic_error("Task::Result() before the task is done");
         if (_faulted) throw std::logic_error("Task::Result() of a faulted task: " + _error);
         return *_value;
@@ -154,14 +152,10 @@ public:
     // For producers of a task (RunTask, DelayTask, or code that makes one with std::make_shared):
     // the first Try* call finishes the task and answers true; later ones change nothing, false.
     template <class U>
-    bool TrySetResult(U&& value)
-        requires(!std::is_void_v<T>)
-    {
+    bool TrySetResult(U&& value) requires(!std::is_void_v<T>) {
         return Finish([&] { _value.emplace(std::forward<U>(value)); });
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() requires std::is_void_v<T> {
         return Finish([] {});
     }
     bool TrySetFault(std::string error) {
@@ -254,8 +248,10 @@ template <class R, class F>
 struct TaskJob final : PoolJob {
     TaskJob(std::shared_ptr<Task<R>> t, F&& f) : task(std::move(t)), fn(std::move(f)) {}
     void Run(bool run) override {
-        if (run) RunInto(*task, fn);
-        else task->TrySetFault("the worker pool has shut down");
+        if (run)
+            RunInto(*task, fn);
+        else
+            task->TrySetFault("the worker pool has shut down");
     }
     std::shared_ptr<Task<R>> task;
     F fn;

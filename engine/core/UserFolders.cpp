@@ -18,8 +18,8 @@ constexpr const char* kAppFolder = "rollwork";
 
 struct FolderState {
     std::mutex mutex;
-    std::filesystem::path userDir;              // empty: XDG folders
-    std::set<std::filesystem::path> warned;     // folders whose creation failed and was logged
+    std::filesystem::path userDir;           // empty: XDG folders
+    std::set<std::filesystem::path> warned;  // folders whose creation failed and was logged
 };
 
 FolderState& State() {
@@ -56,9 +56,8 @@ void Ensure(FolderState& state, const std::filesystem::path& dir) {
 std::filesystem::path Folder(const char* userSub, const char* variable, const char* homeRelative) {
     FolderState& state = State();
     std::lock_guard lock(state.mutex);
-    std::filesystem::path dir = state.userDir.empty()
-                                    ? XdgBase(variable, homeRelative) / kAppFolder
-                                    : state.userDir / userSub;
+    std::filesystem::path dir =
+        state.userDir.empty() ? XdgBase(variable, homeRelative) / kAppFolder : state.userDir / userSub;
     Ensure(state, dir);
     return dir;
 }

@@ -48,7 +48,8 @@ TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
     testsupport::WriteFile(file, "old");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(WriteFileAtomically(file, "new"));
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(AtomicFile, RenameOverANonEmptyFolderFailsAndLeavesEverythingAsItWas) {

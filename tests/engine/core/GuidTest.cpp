@@ -25,7 +25,7 @@ TEST(Guid, NewGuidIsVersion4InStandardFormAndRoundTrips) {
         EXPECT_EQ(s[13], '-');
         EXPECT_EQ(s[18], '-');
         EXPECT_EQ(s[23], '-');
-        EXPECT_EQ(s[14], '4') << s;                                  // version
+        EXPECT_EQ(s[14], '4') << s;                                          // version
         EXPECT_NE(std::string("89ab").find(s[19]), std::string::npos) << s;  // variant
         EXPECT_EQ(s.find_first_not_of("0123456789abcdef-"), std::string::npos) << s;
         EXPECT_FALSE(g.IsEmpty());
@@ -40,12 +40,9 @@ TEST(Guid, NewGuidIsVersion4InStandardFormAndRoundTrips) {
 TEST(Guid, ParseAcceptsTheThreeFormsInEitherCase) {
     const std::string canonical = "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
     const char* inputs[] = {
-        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",
-        "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
-        "0a1B2c3D-4E5f-6071-8293-a4B5c6D7e8F9",
-        "0a1b2c3d4e5f60718293a4b5c6d7e8f9",
-        "0A1B2C3D4E5F60718293A4B5C6D7E8F9",
-        "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
+        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",   "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
+        "0a1B2c3D-4E5f-6071-8293-a4B5c6D7e8F9",   "0a1b2c3d4e5f60718293a4b5c6d7e8f9",
+        "0A1B2C3D4E5F60718293A4B5C6D7E8F9",       "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
         "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}",
     };
     for (const char* in : inputs) {
@@ -64,15 +61,15 @@ TEST(Guid, TextOrderIsByteOrder) {
 TEST(Guid, ParseRejectsBadTextAndLeavesTheEmptyGuid) {
     const char* inputs[] = {
         "",
-        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f",     // one digit short
-        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f90",   // one digit long
-        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8fg",    // not hex
-        "0a1b2c3d4-e5f-6071-8293-a4b5c6d7e8f9",    // hyphen in the wrong place
-        "0a1b2c3d-4e5f-6071-8293_a4b5c6d7e8f9",    // not a hyphen
-        "0a1b2c3d-4e5f-6071-8293a4b5c6d7e8f9-",    // hyphen moved to the end
-        " 0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",   // leading space
-        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9 ",   // trailing space
-        "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",   // unbalanced brace
+        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f",    // one digit short
+        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f90",  // one digit long
+        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8fg",   // not hex
+        "0a1b2c3d4-e5f-6071-8293-a4b5c6d7e8f9",   // hyphen in the wrong place
+        "0a1b2c3d-4e5f-6071-8293_a4b5c6d7e8f9",   // not a hyphen
+        "0a1b2c3d-4e5f-6071-8293a4b5c6d7e8f9-",   // hyphen moved to the end
+        " 0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",  // leading space
+        "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9 ",  // trailing space
+        "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9",  // unbalanced brace
         "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
         "(0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9)",  // parentheses are not a form we write
         "{0a1b2c3d4e5f60718293a4b5c6d7e8f9}",      // braces around the plain form

@@ -145,7 +145,8 @@ TEST_F(StoredSettingsTest, InvalidUtf8IsRefusedAndTheFileStaysReadable) {
 // Damaged files: each gives exactly one warning naming the file, every getter answers its
 // default, the file is not touched by reads, and the first change keeps it as settings.json.bad.
 TEST_F(StoredSettingsTest, DamagedFileGivesOneWarningDefaultsAndIsKeptAsideOnFirstWrite) {
-    const std::string whole = R"({"version": 1, "values": {"PlayerName": {"string": "Ann"}, "_Quality_Num": {"int": 2}}})";
+    const std::string whole =
+        R"({"version": 1, "values": {"PlayerName": {"string": "Ann"}, "_Quality_Num": {"int": 2}}})";
     struct Case {
         const char* name;
         std::string text;

@@ -146,7 +146,7 @@ TEST(Tasks, AThrowingContinuationIsLoggedAndTheNextStillRuns) {
     task->ContinueWith([&](Task<int>&) { second = true; });
     LogCapture log;
     EXPECT_TRUE(task->TrySetResult(3));
-    EXPECT_FALSE(task->TrySetResult(4));          // the first result stands
+    EXPECT_FALSE(task->TrySetResult(4));  // the first result stands
     EXPECT_FALSE(task->TrySetFault("too late"));
     EXPECT_EQ(task->Result(), 3);
     EXPECT_TRUE(second);
