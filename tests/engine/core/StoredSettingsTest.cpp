@@ -200,6 +200,18 @@ TEST_F(StoredSettingsTest, EntriesOfTheWrongShapeReadAsDefaultsAndTheRestIsKept)
     EXPECT_EQ(log.Count(LogLevel::Warning, File().string()), 1u);
 }
 
+TEST_F(StoredSettingsTest, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsMovedAsideOnWrite) {
+    fs::create_directories(File());
+    testsupport::WriteFile(File() / "inside", "keep");
+    LogCapture log;
+    EXPECT_EQ(StoredSettings::GetInt("_Quality_Num", 1), 1);
+    EXPECT_GE(log.Count(LogLevel::Warning, File().string()), 1u);
+    EXPECT_TRUE(StoredSettings::SetInt("_Quality_Num", 2));
+    EXPECT_EQ(testsupport::ReadFile(fs::path(File().string() + ".bad") / "inside"), "keep");
+    Restart();
+    EXPECT_EQ(StoredSettings::GetInt("_Quality_Num", 1), 2);
+}
+
 TEST_F(StoredSettingsTest, WhenTheDamagedFileCannotBeKeptItIsNotOverwritten) {
     testsupport::WriteFile(File(), "{ damaged");
     // A non-empty folder where the copy should go: the rename fails, even for root.
