@@ -1,0 +1,264 @@
+// The shader programs. Meshes are drawn instanced: each instance carries its model matrix, its
+// normal matrix and a tint. Lighting is per pixel in gamma space: ambient from a sky hemisphere, up
+// to two directional lights (the first casts the shadow, filtered with four bilinear compare taps),
+// up to four point lights, a sky reflection on glossy surfaces, and fog.
+#include "engine/render/GlShaders.h"
+
+namespace engine::GlShaders {
+
+#define RW_GLSL_FOG                                                                \
+    "uniform int uFogMode;\n"                                                      \
+    "uniform vec3 uFogColor;\n"                                                    \
+    "uniform vec3 uFogParams;\n" /* density, start, end */                         \
+    "vec3 applyFog(vec3 color, float dist) {\n"                                    \
+    "    if (uFogMode == 0) return color;\n"                                       \
+    "    float f;\n"                                                               \
+    "    if (uFogMode == 1) f = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
+    "    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);\n"                 \
+    "    else { float d = uFogParams.x * dist; f = exp(-d * d); }\n"               \
+    "    return mix(uFogColor, color, clamp(f, 0.0, 1.0));\n"                      \
+    "}\n"
+
+const char* const meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec4 uMainST;
+uniform vec4 uSecondST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec2 vUV2;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUV = aUV * uMainST.xy + uMainST.zw;
+    vUV2 = aUV * uSecondST.xy + uSecondST.zw;
+    vColor = iColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const standardFragment = "#version 330 core\n" RW_GLSL_FOG R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec2 vUV2;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uMainTex;
+uniform sampler2D uSecondTex;
+uniform bool uUseSecond;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform float uMetallic;
+uniform float uCutoff;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform int uDirCount;
+uniform vec3 uDirDirection[2];
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec4 uPointPosition[4];  // xyz, range
+uniform vec3 uPointColor[4];
+uniform bool uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowParams;  // strength, texel size, normal bias, fade distance
+uniform vec3 uShadowCenter;
+
+vec3 skyColor(vec3 d) {
+    return d.y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uSkyGround, sqrt(-d.y));
+}
+
+float shadowFactor(vec3 n, vec3 l) {
+    float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
+    vec4 sp = uShadowMatrix * vec4(vWorld + n * uShadowParams.z * (0.5 + slope), 1.0);
+    vec3 c = sp.xyz / sp.w;
+    if (c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0) return 1.0;
+    float t = uShadowParams.y * 1.25;
+    float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -0.4 * t), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(0.4 * t, -t), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(t, 0.4 * t), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(-0.4 * t, t), c.z));
+    lit *= 0.25;
+    float fade = clamp((distance(vWorld, uShadowCenter) - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0);
+    return mix(1.0, mix(1.0, lit, uShadowParams.x), 1.0 - fade);
+}
+
+void main() {
+    vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
+    if (uUseSecond) albedo.rgb *= texture(uSecondTex, vUV2).rgb;
+    if (albedo.a < uCutoff) discard;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uCameraPos - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-5);
+    float specPower = exp2(uGloss * 10.0 + 1.0);
+    float specNorm = (specPower + 8.0) / 25.0;
+    vec3 specColor = mix(vec3(0.04), albedo.rgb, uMetallic);
+    vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
+
+    vec3 color = diffuse * uAmbient * mix(0.7, 1.15, n.y * 0.5 + 0.5);
+    for (int i = 0; i < uDirCount; ++i) {
+        vec3 l = -uDirDirection[i];
+        float ndl = max(dot(n, l), 0.0);
+        if (ndl <= 0.0) continue;
+        float shadow = (i == 0 && uShadowOn) ? shadowFactor(n, l) : 1.0;
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), specPower) * specNorm * uGloss;
+        color += (diffuse + specColor * spec) * uDirColor[i] * ndl * shadow;
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosition[i].xyz - vWorld;
+        float r2 = dot(d, d) / (uPointPosition[i].w * uPointPosition[i].w);
+        if (r2 >= 1.0) continue;
+        vec3 l = d * inversesqrt(max(dot(d, d), 1e-8));
+        float ndl = max(dot(n, l), 0.0);
+        float fall = (1.0 - r2) * (1.0 - r2) / (1.0 + 25.0 * r2) * 4.0;
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), specPower) * specNorm * uGloss;
+        color += (diffuse + specColor * spec) * uPointColor[i] * ndl * fall;
+    }
+    float nv = max(dot(n, v), 0.0);
+    float fresnel = pow(1.0 - nv, 5.0);
+    vec3 reflection = skyColor(reflect(-v, n));
+    color += reflection * mix(specColor, vec3(1.0), fresnel) * uGloss * uGloss * 0.6;
+    color += uEmission;
+    fragColor = vec4(applyFog(color, dist), albedo.a);
+}
+)";
+
+const char* const unlitFragment = "#version 330 core\n" RW_GLSL_FOG R"(
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform float uCutoff;
+uniform vec3 uCameraPos;
+void main() {
+    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+    if (c.a <= uCutoff) discard;
+    fragColor = vec4(applyFog(c.rgb, distance(uCameraPos, vWorld)), c.a);
+}
+)";
+
+const char* const skyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const skyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;  // of the rotation-only view
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uTint;
+uniform vec3 uSunDirection;  // toward the sun
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform float uExposure;
+uniform float uRotation;  // radians about the vertical
+uniform bool uHasClouds;
+uniform sampler2D uClouds;
+uniform vec3 uCloudColor;
+const float PI = 3.14159265;
+void main() {
+    vec4 p = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(p.xyz / p.w);
+    float y = d.y;
+    vec3 c;
+    if (y >= 0.0) {
+        c = mix(uHorizon, uTop, pow(y, 0.45));
+    } else {
+        c = mix(uHorizon, uGround, pow(min(-y * 4.0, 1.0), 0.6));
+    }
+    float sun = dot(d, uSunDirection);
+    float disc = smoothstep(cos(uSunSize * 1.2), cos(uSunSize * 0.8), sun);
+    float glow = pow(max(sun, 0.0), 64.0) * 0.35 + pow(max(sun, 0.0), 8.0) * 0.12;
+    c += uSunColor * (disc + glow);
+    if (uHasClouds && y > 0.0) {
+        float a = atan(d.x, d.z) + uRotation;
+        vec2 uv = vec2(a / (2.0 * PI), 1.0 - asin(min(y, 1.0)) / (0.5 * PI));
+        vec4 cloud = textureLod(uClouds, uv, 0.0);
+        float lit = 0.8 + 0.2 * max(dot(d, uSunDirection), 0.0);
+        c = mix(c, cloud.rgb * uCloudColor * lit, cloud.a * smoothstep(0.0, 0.06, y));
+    }
+    fragColor = vec4(c * uTint * uExposure, 1.0);
+}
+)";
+
+const char* const lineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aPrevious;
+layout(location = 2) in vec3 aNext;
+layout(location = 3) in vec2 aSideT;
+uniform mat4 uModelView;
+uniform mat4 uProjection;
+uniform vec2 uWidths;
+uniform vec4 uStartColor;
+uniform vec4 uEndColor;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vec3 p = (uModelView * vec4(aPosition, 1.0)).xyz;
+    vec3 a = (uModelView * vec4(aPrevious, 1.0)).xyz;
+    vec3 b = (uModelView * vec4(aNext, 1.0)).xyz;
+    vec3 along = b - a;
+    if (dot(along, along) < 1e-12) along = vec3(1.0, 0.0, 0.0);
+    vec3 side = cross(normalize(along), normalize(-p + vec3(0.0, 0.0, 1e-6)));
+    if (dot(side, side) < 1e-10) side = vec3(0.0, 1.0, 0.0);
+    float width = mix(uWidths.x, uWidths.y, aSideT.y);
+    p += normalize(side) * (width * 0.5 * aSideT.x);
+    vColor = mix(uStartColor, uEndColor, aSideT.y);
+    vDistance = length(p);
+    gl_Position = uProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const lineFragment = "#version 330 core\n" RW_GLSL_FOG R"(
+in vec4 vColor;
+in float vDistance;
+out vec4 fragColor;
+uniform vec4 uColor;
+void main() {
+    vec4 c = vColor * uColor;
+    fragColor = vec4(applyFog(c.rgb, vDistance), c.a);
+}
+)";
+
+const char* const shadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const shadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+#undef RW_GLSL_FOG
+
+}  // namespace engine::GlShaders

@@ -1,0 +1,32 @@
+// Light: a directional light shining along its object's +Z, or a point light at its position with
+// a range. The first directional light with shadows casts the scene's shadow map.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/FrameDescription.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Light : public Behaviour {
+    ENGINE_COMPONENT(Light)
+public:
+    LightType type = LightType::Directional;
+    Color color{1.0f};
+    float intensity = 1.0f;
+    float range = 10.0f;
+    float spotAngle = 30.0f;
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 1.0f;
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+
+    LightItem ToItem() const;
+    static const std::vector<Light*>& All();
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// The engine's quality levels 0-3 and what each one means for drawing. The game's quality
+// controller picks a level; back ends read the current settings every frame, so a change shows on
+// the next frame.
+#pragma once
+
+namespace engine {
+
+struct QualityLevelSettings {
+    int level = 1;
+    bool shadows = true;
+    int shadowResolution = 1024;  // texels on a side of the main light's shadow map
+    float shadowDistance = 40.0f;  // shadows are drawn up to this far from the camera
+    int msaaSamples = 0;           // 0: no multisampling
+    float drawDistance = 200.0f;   // renderers farther than this from the camera are skipped
+    int anisotropy = 1;            // texture filtering at grazing angles
+};
+
+namespace QualitySettings {
+inline constexpr int levelCount = 4;
+inline constexpr int defaultLevel = 1;
+// Levels 0..3 apply and return true; any other value changes nothing and returns false.
+bool SetQualityLevel(int level);
+int GetQualityLevel();
+const QualityLevelSettings& Current();
+QualityLevelSettings ForLevel(int level);  // clamped to 0..3
+const char* LevelName(int level);
+}  // namespace QualitySettings
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+// Gathering the scene into the frame description and driving the back end.
+#include "engine/render/RenderSystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem system;
+    return system;
+}
+
+RenderSystem::RenderSystem() : _device(CreateNullRenderDevice(1280, 720)) {}
+
+bool RenderSystem::Init(const RenderOptions& options) {
+    auto device = CreateRenderDevice(options);
+    if (!device) return false;
+    _device = std::move(device);
+    if (!RenderSettings::skybox) RenderSettings::skybox = RenderAssets::FindMaterial("Default-Skybox");
+    return true;
+}
+
+void RenderSystem::Shutdown() {
+    _frame.Clear();
+    _device = CreateNullRenderDevice(_device->GetWidth(), _device->GetHeight());
+}
+
+bool RenderSystem::SetResolution(int width, int height, bool fullscreen, int refreshRate) {
+    if (width <= 0 || height <= 0) return false;
+    return _device->SetResolution(width, height, fullscreen, refreshRate);
+}
+
+bool RenderSystem::SetQualityLevel(int level) { return QualitySettings::SetQualityLevel(level); }
+int RenderSystem::GetQualityLevel() const { return QualitySettings::GetQualityLevel(); }
+
+void RenderSystem::Gather(FrameDescription& frame) {
+    frame.Clear();
+    RenderSettings::Fill(frame.environment);
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) frame.cameras.push_back(c->ToView());
+    for (Light* l : Light::All())
+        if (l->isActiveAndEnabled()) frame.lights.push_back(l->ToItem());
+    const MaterialPtr& fallback = RenderAssets::FindMaterial("Default-Material");
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->isActiveAndEnabled()) continue;
+        Mesh* mesh = r->GetMesh();
+        if (!mesh) continue;
+        DrawItem item;
+        item.mesh = mesh;
+        const MaterialPtr& m = r->sharedMaterial();
+        item.material = m ? m.get() : fallback.get();
+        item.localToWorld = r->transform()->localToWorldMatrix();
+        item.layer = static_cast<std::uint32_t>(r->gameObject()->layer());
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        frame.draws.push_back(item);
+    }
+    const MeshPtr& quad = MeshPrimitives::GetShared(PrimitiveType::Quad);
+    const MaterialPtr& spriteDefault = RenderAssets::FindMaterial("Sprites-Default");
+    for (SpriteRenderer* s : SpriteRenderer::All()) {
+        if (!s->isActiveAndEnabled() || !s->sprite) continue;
+        glm::vec2 size = s->GetWorldSize();
+        DrawItem item;
+        item.mesh = quad.get();
+        const MaterialPtr& m = s->sharedMaterial();
+        item.material = m ? m.get() : spriteDefault.get();
+        item.localToWorld = glm::scale(s->transform()->localToWorldMatrix(),
+                                       glm::vec3(s->flipX ? -size.x : size.x, s->flipY ? -size.y : size.y, 1.0f));
+        item.layer = static_cast<std::uint32_t>(s->gameObject()->layer());
+        item.castShadows = false;
+        item.receiveShadows = false;
+        item.tint = s->color;
+        item.mainTextureOverride = s->sprite.get();
+        frame.draws.push_back(item);
+    }
+    for (LineRenderer* l : LineRenderer::All()) {
+        if (!l->isActiveAndEnabled() || l->positionCount() < 2) continue;
+        l->points->SetLoop(l->loop);
+        LineItem item;
+        item.strip = l->points.get();
+        item.material = l->sharedMaterial.get();
+        item.localToWorld = l->useWorldSpace ? glm::mat4(1.0f) : l->transform()->localToWorldMatrix();
+        item.startWidth = l->startWidth;
+        item.endWidth = l->endWidth;
+        item.startColor = l->startColor;
+        item.endColor = l->endColor;
+        item.layer = static_cast<std::uint32_t>(l->gameObject()->layer());
+        frame.lines.push_back(item);
+    }
+}
+
+void RenderSystem::RenderFrame() {
+    Gather(_frame);
+    _device->Render(_frame);
+    _device->Present();
+}
+
+bool RenderSystem::Screenshot(const std::string& path) { return SaveScreenshot(*_device, path); }
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Texture storage and picture loading through stb_image.
+#include "engine/render/Texture.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <glm/common.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, Color fill)
+    : RenderResource(RenderResourceKind::Texture), _width(std::max(width, 1)), _height(std::max(height, 1)) {
+    _pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
+    const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, _pixels.begin() + i);
+}
+
+Texture2D::~Texture2D() = default;
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
+    if (rgba.size() != _pixels.size()) {
+        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, _pixels.size(), rgba.size());
+        return;
+    }
+    _pixels = std::move(rgba);
+    MarkChanged();
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const std::uint8_t* data, std::size_t size,
+                                                     const std::string& textureName) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::ErrorF("Render", "Cannot read picture '{}': {}", textureName, stbi_failure_reason());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    texture->name = textureName;
+    texture->SetPixels(std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4));
+    stbi_image_free(pixels);
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& path) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::ErrorF("Render", "Cannot read picture '{}': {}", path.string(), stbi_failure_reason());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    texture->name = path.stem().string();
+    texture->SetPixels(std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4));
+    stbi_image_free(pixels);
+    return texture;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::White() {
+    static auto white = [] {
+        auto t = std::make_shared<Texture2D>(1, 1, Colors::white);
+        t->name = "White";
+        return t;
+    }();
+    return white;
+}
+
+}  // namespace engine

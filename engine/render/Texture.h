@@ -1,0 +1,54 @@
+// A 2D RGBA8 picture on the CPU side with its sampling settings. The GPU back end uploads it (with
+// mipmaps) the first time it is used and again only after a change.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/RenderResource.h"
+
+namespace engine {
+
+enum class TextureWrapMode { Repeat, Clamp };
+enum class FilterMode { Point, Bilinear, Trilinear };
+
+class Texture2D : public RenderResource {
+public:
+    // A texture of the given size filled with `fill`.
+    Texture2D(int width, int height, Color fill = Colors::white);
+    ~Texture2D();
+
+    std::string name;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    FilterMode filterMode = FilterMode::Trilinear;
+
+    int GetWidth() const { return _width; }
+    int GetHeight() const { return _height; }
+    // Rows top first, 4 bytes a pixel.
+    const std::vector<std::uint8_t>& GetPixels() const { return _pixels; }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    void SetPixels(std::vector<std::uint8_t> rgba);  // must hold width × height × 4 bytes
+    // Call after SetPixel (SetPixels marks the change itself).
+    void Apply() { MarkChanged(); }
+
+    // A PNG (or any picture stb_image reads); null with an error line when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadFromFile(const std::filesystem::path& path);
+    static std::shared_ptr<Texture2D> LoadFromMemory(const std::uint8_t* data, std::size_t size,
+                                                     const std::string& name);
+    // The shared 1 × 1 white texture used where a material has none.
+    static const std::shared_ptr<Texture2D>& White();
+
+private:
+    int _width;
+    int _height;
+    std::vector<std::uint8_t> _pixels;
+};
+
+using TexturePtr = std::shared_ptr<Texture2D>;
+
+}  // namespace engine

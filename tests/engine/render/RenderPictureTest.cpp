@@ -1,0 +1,260 @@
+// Picture tests on the CPU rasteriser: the fixed scene against its reference picture, and the
+// camera features (culling mask, clear flags, viewports, sky, fog, lines) seen in the pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/LineStrip.h"
+#include "engine/render/QualitySettings.h"
+#include "tests/engine/render/PictureCompare.h"
+#include "tests/engine/render/PictureScene.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+using rendertest::Picture;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+// llvmpipe gives the same bytes on every run; the tolerance only absorbs a different LLVM's
+// rounding: a channel may differ by this much, and a few pixels (edges) by more.
+constexpr int kChannelTolerance = 3;
+constexpr double kMaxFractionOver = 0.002;
+
+const std::string kReference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/picture_scene.png";
+
+class RenderPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QualitySettings::SetQualityLevel(QualitySettings::defaultLevel);
+        if (!rendertest::Device(kWidth, kHeight)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+    }
+    void TearDown() override { QualitySettings::SetQualityLevel(QualitySettings::defaultLevel); }
+
+    Picture DrawScene(const rendertest::PictureScene& scene) {
+        FrameDescription frame;
+        scene.Fill(frame);
+        return rendertest::Draw(frame, kWidth, kHeight);
+    }
+    static bool Matches(const Picture& a, const Picture& b) {
+        auto d = rendertest::Compare(a, b, kChannelTolerance);
+        return d.fractionOver <= kMaxFractionOver;
+    }
+    static Color PixelColor(const Picture& p, int x, int y) {
+        const std::uint8_t* px = p.At(x, y);
+        return Color(px[0], px[1], px[2], px[3]) / 255.0f;
+    }
+};
+
+TEST_F(RenderPictureTest, FixedSceneMatchesItsReferencePicture) {
+    rendertest::PictureScene scene;
+    Picture picture = DrawScene(scene);
+    ASSERT_EQ(picture.width, kWidth);
+    if (std::getenv("ROLLWORK_UPDATE_PICTURES")) {
+        std::filesystem::create_directories(std::filesystem::path(kReference).parent_path());
+        ASSERT_TRUE(WritePng(kReference, picture.rgba, picture.width, picture.height));
+    }
+    Picture reference;
+    ASSERT_TRUE(rendertest::LoadPng(kReference, reference))
+        << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kReference;
+    auto d = rendertest::Compare(picture, reference, kChannelTolerance);
+    EXPECT_LE(d.fractionOver, kMaxFractionOver) << "largest channel difference " << d.maxChannel;
+    // The same frame drawn twice gives the same bytes (no state leaks from one frame to the next).
+    EXPECT_EQ(DrawScene(scene).rgba, picture.rgba);
+}
+
+TEST_F(RenderPictureTest, PictureWithoutTheBallOrTheFloorDoesNotMatch) {
+    Picture reference;
+    ASSERT_TRUE(rendertest::LoadPng(kReference, reference));
+    struct Case {
+        const char* name;
+        bool ball, floor;
+    };
+    for (const Case& c : {Case{"no ball", false, true}, Case{"no floor", true, false}}) {
+        rendertest::PictureScene scene;
+        scene.withBall = c.ball;
+        scene.withFloor = c.floor;
+        EXPECT_FALSE(Matches(DrawScene(scene), reference)) << c.name;
+    }
+}
+
+TEST_F(RenderPictureTest, BallCastsAShadowOnTheFloor) {
+    rendertest::PictureScene lit;
+    Picture withShadow = DrawScene(lit);
+    FrameDescription frame;
+    lit.Fill(frame);
+    frame.lights[0].shadows = LightShadows::None;
+    Picture withoutShadow = rendertest::Draw(frame, kWidth, kHeight);
+    // Left of and below the ball (the sun shines from the right) the floor is darker with shadows.
+    float darker = 0.0f;
+    for (int x = 100; x < 150; ++x)
+        for (int y = 115; y < 125; ++y)
+            darker += glm::length(glm::vec3(PixelColor(withoutShadow, x, y))) -
+                      glm::length(glm::vec3(PixelColor(withShadow, x, y)));
+    EXPECT_GT(darker / 500.0f, 0.05f);
+}
+
+TEST_F(RenderPictureTest, CullingMaskHidesLayersTheCameraDoesNotSee) {
+    rendertest::PictureScene scene;
+    FrameDescription frame;
+    scene.Fill(frame);
+    frame.draws[1].layer = 11;  // the ball
+    frame.cameras[0].cullingMask = ~(1u << 11);
+    Picture hidden = rendertest::Draw(frame, kWidth, kHeight);
+    rendertest::PictureScene noBall;
+    noBall.withBall = false;
+    Picture expected = DrawScene(noBall);
+    // The ball's shadow stays (the light still sees the ball), so compare the ball's own area only.
+    int same = 0, total = 0;
+    for (int x = 145; x < 175; ++x)
+        for (int y = 75; y < 100; ++y, ++total)
+            same += PixelColor(hidden, x, y) == PixelColor(expected, x, y) ? 1 : 0;
+    EXPECT_GT(same, total * 9 / 10);
+    frame.cameras[0].cullingMask = 1u << 11;
+    Picture onlyBall = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_NE(PixelColor(onlyBall, 160, 88), PixelColor(expected, 160, 88));
+}
+
+TEST_F(RenderPictureTest, ClearFlagsAndViewportsOfSeveralCameras) {
+    FrameDescription frame;
+    CameraView left;
+    left.clearFlags = CameraClearFlags::SolidColor;
+    left.backgroundColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    left.rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    left.depth = 1.0f;
+    CameraView full;
+    full.clearFlags = CameraClearFlags::SolidColor;
+    full.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    full.depth = 0.0f;  // drawn first although listed second
+    CameraView overlay;
+    overlay.clearFlags = CameraClearFlags::Depth;  // keeps the colours below
+    overlay.depth = 2.0f;
+    frame.cameras = {left, full, overlay};
+    Picture p = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(p, 10, 90), Color(1, 0, 0, 1));
+    EXPECT_EQ(PixelColor(p, 310, 90), Color(0, 0, 1, 1));
+
+    // Nothing: the previous frame's pixels stay.
+    frame.cameras = {overlay};
+    frame.cameras[0].clearFlags = CameraClearFlags::Nothing;
+    Picture kept = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(kept, 10, 90), Color(1, 0, 0, 1));
+}
+
+TEST_F(RenderPictureTest, SkyRotationTurnsTheClouds) {
+    rendertest::PictureScene scene;
+    FrameDescription frame;
+    scene.Fill(frame);
+    Picture before = rendertest::Draw(frame, kWidth, kHeight);
+    scene.skyMaterial->SetFloat("_Rotation", 90.0f);
+    Picture after = rendertest::Draw(frame, kWidth, kHeight);
+    int changedInSky = 0;
+    for (int x = 0; x < kWidth; ++x)
+        if (PixelColor(before, x, 15) != PixelColor(after, x, 15)) ++changedInSky;
+    EXPECT_GT(changedInSky, kWidth / 4);
+    // The floor does not move.
+    EXPECT_EQ(PixelColor(before, 40, 170), PixelColor(after, 40, 170));
+}
+
+TEST_F(RenderPictureTest, DenseLinearFogTurnsGeometryToTheFogColour) {
+    rendertest::PictureScene scene;
+    FrameDescription frame;
+    scene.Fill(frame);
+    frame.environment.fog = true;
+    frame.environment.fogMode = FogMode::Linear;
+    frame.environment.fogColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    frame.environment.fogStartDistance = 0.0f;
+    frame.environment.fogEndDistance = 0.01f;
+    Picture p = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(p, 160, 88), Color(1, 0, 1, 1));  // the ball
+    EXPECT_EQ(PixelColor(p, 40, 170), Color(1, 0, 1, 1));  // the floor
+    EXPECT_NE(PixelColor(p, 160, 5), Color(1, 0, 1, 1));   // the sky is not fogged
+}
+
+TEST_F(RenderPictureTest, LineRendererDrawsItsPointsAndFollowsChanges) {
+    rendertest::PictureScene scene;
+    scene.withBall = false;
+    LineStrip strip;
+    strip.SetPositions({{-2.0f, 0.05f, 0.0f}, {2.0f, 0.05f, 0.0f}});
+    FrameDescription frame;
+    scene.Fill(frame);
+    LineItem line;
+    line.strip = &strip;
+    line.startWidth = line.endWidth = 0.2f;
+    line.startColor = line.endColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    frame.lines.push_back(line);
+    Picture p = rendertest::Draw(frame, kWidth, kHeight);
+    auto reddish = [](Color c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; };
+    int redOnRow = 0;
+    for (int y = 0; y < kHeight; ++y)
+        if (reddish(PixelColor(p, 160, y))) ++redOnRow;
+    EXPECT_GT(redOnRow, 0);
+    // Moving the points moves the line (its GPU copy follows the change).
+    strip.SetPosition(0, {-2.0f, 0.05f, 3.0f});
+    strip.SetPosition(1, {2.0f, 0.05f, 3.0f});
+    Picture moved = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_NE(moved.rgba, p.rgba);
+    int redBefore = 0;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) redBefore += reddish(PixelColor(moved, x, y)) ? 1 : 0;
+    EXPECT_GT(redBefore, 0);
+}
+
+TEST_F(RenderPictureTest, ScreenshotWritesAPngOfTheLastFrame) {
+    rendertest::PictureScene scene;
+    Picture drawn = DrawScene(scene);
+    testsupport::TempDir dir;
+    std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(SaveScreenshot(*rendertest::Device(kWidth, kHeight), path));
+    Picture read;
+    ASSERT_TRUE(rendertest::LoadPng(path, read));
+    EXPECT_EQ(read.width, kWidth);
+    EXPECT_EQ(read.height, kHeight);
+    EXPECT_EQ(read.rgba, drawn.rgba);
+    // A folder that does not exist gives an error, not a crash.
+    LogCapture capture;
+    EXPECT_FALSE(SaveScreenshot(*rendertest::Device(kWidth, kHeight), (dir / "missing" / "shot.png").string()));
+    EXPECT_GE(capture.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(RenderPictureTest, SharedMaterialAndMeshDrawAsOneBatch) {
+    auto cube = MeshPrimitives::CreateBox();
+    auto material = Material::Create(ShaderKind::Standard);
+    auto other = Material::Create(ShaderKind::Standard);
+    FrameDescription frame;
+    CameraView camera;
+    camera.cameraToWorld = rendertest::PictureScene::LookFrom({0, 8, -12}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    frame.cameras.push_back(camera);
+    for (int i = 0; i < 40; ++i) {
+        DrawItem item;
+        item.mesh = cube.get();
+        item.material = i % 2 ? material.get() : other.get();
+        item.localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3((i % 8) - 4.0f, 0.0f, (i / 8) - 2.0f));
+        frame.draws.push_back(item);
+    }
+    LightItem sun;
+    sun.shadows = LightShadows::Soft;
+    sun.direction = glm::normalize(glm::vec3(0.3f, -1.0f, 0.2f));
+    frame.lights.push_back(sun);
+    RenderDevice* device = rendertest::Device(kWidth, kHeight);
+    device->Render(frame);
+    // Two materials: two draws for the camera, one for all shadow casters (same mesh).
+    EXPECT_EQ(device->GetStats().drawCalls - device->GetStats().shadowDrawCalls, 2);
+    EXPECT_EQ(device->GetStats().shadowDrawCalls, 1);
+    EXPECT_EQ(device->GetStats().visibleItems, 40);
+}
+
+TEST_F(RenderPictureTest, QualityLevelChangesTheShadowAndEdgesButKeepsTheScene) {
+    rendertest::PictureScene scene;
+    Picture level1 = DrawScene(scene);
+    ASSERT_TRUE(QualitySettings::SetQualityLevel(3));  // 4x multisampling, a 4096 shadow map
+    Picture level3 = DrawScene(scene);
+    auto d = rendertest::Compare(level1, level3, 40);
+    EXPECT_NE(level1.rgba, level3.rgba);
+    EXPECT_LT(d.fractionOver, 0.05);  // the same scene, only finer
+}
+
+}  // namespace
