@@ -17,6 +17,9 @@ namespace {
 class EglContext final : public GlContext {
 public:
     EglContext(EGLDisplay display, EGLContext context) : _display(display), _context(context) {}
+    void MakeCurrent() override {
+        if (eglGetCurrentContext() != _context) eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
+    }
     ~EglContext() override {
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(_display, _context);
@@ -32,6 +35,9 @@ private:
 class SdlContext final : public GlContext {
 public:
     SdlContext(SDL_Window* window, SDL_GLContext context) : _window(window), _context(context) {}
+    void MakeCurrent() override {
+        if (SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_window, _context);
+    }
     ~SdlContext() override {
         SDL_GL_DeleteContext(_context);
         SDL_DestroyWindow(_window);

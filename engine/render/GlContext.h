@@ -15,6 +15,8 @@ namespace engine {
 class GlContext {
 public:
     virtual ~GlContext() = default;
+    // Makes this context the thread's current one (several devices may live in one process).
+    virtual void MakeCurrent() = 0;
     virtual void SwapBuffers() {}
     virtual SDL_Window* GetWindow() const { return nullptr; }
     // The window's drawable size; false for a context without a window.

@@ -190,7 +190,10 @@ public:
         _height = std::max(height, 1);
         Init();
     }
-    ~GlRenderDevice() override { Shutdown(); }
+    ~GlRenderDevice() override {
+        _context->MakeCurrent();
+        Shutdown();
+    }
 
     RenderBackend GetBackend() const override { return _backend; }
     int GetWidth() const override { return _width; }
@@ -208,6 +211,7 @@ public:
         width = std::max(width, 1);
         height = std::max(height, 1);
         if (width == _width && height == _height) return;
+        _context->MakeCurrent();
         _width = width;
         _height = height;
         CreateTargets();
@@ -1030,6 +1034,7 @@ void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView&
 }
 
 void GlRenderDevice::Render(const FrameDescription& frame) {
+    _context->MakeCurrent();
     _stats = {};
     FreeReleased();
     int drawableW = 0, drawableH = 0;
@@ -1078,6 +1083,7 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
 
 void GlRenderDevice::Present() {
     if (!_context->GetWindow()) return;
+    _context->MakeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1085,6 +1091,7 @@ void GlRenderDevice::Present() {
 }
 
 bool GlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    _context->MakeCurrent();
     width = _width;
     height = _height;
     std::size_t row = static_cast<std::size_t>(_width) * 4;
