@@ -35,9 +35,10 @@ struct FieldReadContext {
     // Reports a problem with the value at jsonPath.
     void Problem(const std::string& what);
     // Resolves `{"ref": path, "component": type}` after the tree is built; `assign` receives the
-    // found object (a GameObject, or the named component on it) or null.
+    // found object (a GameObject, or the named component on it) or null, and answers whether it
+    // fits the field (so that the resolver can report a mismatch or pick a fitting component).
     std::function<void(const std::string& path, const std::string& component, GameObject* owner,
-                       std::string jsonPath, std::function<void(Object*)> assign)>
+                       std::string jsonPath, std::function<bool(Object*)> assign)>
         deferRef;
 };
 
@@ -147,7 +148,11 @@ struct FieldTraits<Ref<T>> {
         if (!ctx.deferRef) return false;
         Ref<T>* target = &out;
         ctx.deferRef(j["ref"].get<std::string>(), component, ctx.owner, ctx.jsonPath,
-                     [target](Object* o) { *target = Ref<T>(dynamic_cast<T*>(o)); });
+                     [target](Object* o) {
+                         T* t = dynamic_cast<T*>(o);
+                         *target = Ref<T>(t);
+                         return t != nullptr || o == nullptr;
+                     });
         return true;
     }
     static void Copy(Ref<T>& dst, const Ref<T>& src, const RefRemap& remap) {

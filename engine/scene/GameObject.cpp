@@ -41,6 +41,13 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return o;
 }
 
+GameObject* GameObject::Create(std::string name, Scene& scene) {
+    auto* o = new GameObject(std::move(name));
+    scene.AddRoot(o);
+    o->RefreshActive(scene.isLive());
+    return o;
+}
+
 Scene* GameObject::scene() const {
     const Transform* root = _transform->root();
     return root->gameObject()->_scene;
@@ -126,6 +133,21 @@ void DontDestroyOnLoad(GameObject* object) {
     if (from == &to) return;
     if (from) from->RemoveRoot(root);
     to.AddRoot(root);
+}
+
+void MoveToScene(GameObject* object, Scene& scene) {
+    if (!object) return;
+    Transform* t = object->_transform;
+    if (t->_parent) {
+        t->_parent->RemoveChild(t);
+        t->_parent = nullptr;
+    } else if (object->_scene) {
+        if (object->_scene == &scene) return;
+        object->_scene->RemoveRoot(object);
+    }
+    scene.AddRoot(object);
+    t->Changed();
+    object->RefreshActive(scene.isLive());
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class GameObject final : public Object {
 public:
     // A new active object at the origin, a root of the active scene or a child of `parent`.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // A new active root of `scene` (the asset store builds templates in the template scene).
+    static GameObject* Create(std::string name, Scene& scene);
     ~GameObject() override;
 
     const std::string& name() const { return _name; }
@@ -90,6 +92,7 @@ private:
     friend class Scene;
     friend class Instancer;
     friend void DontDestroyOnLoad(GameObject* object);
+    friend void MoveToScene(GameObject* object, Scene& scene);
     explicit GameObject(std::string name);
     // Recomputes activeInHierarchy below this object and runs OnEnable/OnDisable (and the Awake of
     // objects becoming active the first time) where it changed.
@@ -116,6 +119,9 @@ void Destroy(Object* target, float delay = 0.0f);
 void DestroyImmediate(Object* target);
 // Keep a root object (or the root of this object) across scene changes.
 void DontDestroyOnLoad(GameObject* object);
+// Makes `object` a root of `scene`, taking it from its parent or its old scene and keeping its
+// local placement. It wakes when the scene is live and falls asleep in one that is not (templates).
+void MoveToScene(GameObject* object, Scene& scene);
 // A copy of a live object or template tree, with every registered field copied and references
 // inside the tree re-pointed at the copy. The copy is a root of the active scene, or a child of
 // `parent`, keeping the original's local placement.

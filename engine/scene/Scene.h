@@ -31,6 +31,7 @@ private:
     friend class World;
     friend class Instancer;
     friend void DontDestroyOnLoad(GameObject* object);
+    friend void MoveToScene(GameObject* object, Scene& scene);
     void AddRoot(GameObject* o);
     void RemoveRoot(GameObject* o);
     std::string _name;

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Scene;
+
 enum class Space { World, Self };
 
 class Transform final : public Component {
@@ -85,6 +87,7 @@ private:
     friend class GameObject;
     friend class World;
     friend class Instancer;
+    friend void MoveToScene(GameObject* object, Scene& scene);
     void MarkDirty();
     void Changed() {
         ++_localVersion;
