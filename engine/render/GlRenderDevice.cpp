@@ -219,6 +219,10 @@ public:
 
     void Render(const FrameDescription& frame) override;
     void Present() override;
+    void Finish() override {
+        _context->MakeCurrent();
+        glFinish();
+    }
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
 private:

@@ -54,6 +54,8 @@ public:
     virtual void Render(const FrameDescription& frame) = 0;
     // Shows the drawn frame (a window swaps its buffers; others do nothing).
     virtual void Present() {}
+    // Waits until the GPU has finished the frame (benchmarks; drawing is otherwise asynchronous).
+    virtual void Finish() {}
     // The last drawn frame, RGBA, rows top first. False when the back end has no pixels.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     virtual int GetWidth() const = 0;
