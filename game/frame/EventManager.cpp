@@ -5,7 +5,9 @@
 
 namespace game {
 
-void EventManager::Init() { _objectActions.clear(); }
+void EventManager::Init() {
+    _objectActions.clear();
+}
 
 void EventManager::AddListener(const std::string& _eventCommandName, const Handler& _callback) {
     if (!_callback) return;
@@ -37,13 +39,17 @@ void EventManager::Dispatch(const std::string& _eventCommandName, const engine::
     for (const Handler& listener : listeners) listener(_obj);
 }
 
-void EventManager::Clear() { _objectActions.clear(); }
+void EventManager::Clear() {
+    _objectActions.clear();
+}
 
 std::size_t EventManager::ListenerCount(const std::string& name) const {
     auto it = _objectActions.find(name);
     return it == _objectActions.end() ? 0 : it->second.size();
 }
 
-bool EventManager::HasEntry(const std::string& name) const { return _objectActions.count(name) != 0; }
+bool EventManager::HasEntry(const std::string& name) const {
+    return _objectActions.count(name) != 0;
+}
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -60,7 +60,7 @@ private:
     std::type_index _functionType = typeid(void);
     // The function's identity as bytes: member function pointers of different classes have no
     // common type to compare through, but the same pointer always has the same bytes.
-    alignas(void*) unsigned char _function[2 * sizeof(void (Unknown::*)())] = {};
+    alignas(void*) unsigned char _function[2 * sizeof(void(Unknown::*)())] = {};
     Callback _call;
 };
 

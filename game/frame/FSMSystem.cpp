@@ -44,7 +44,9 @@ void FSMSystem::Switch(const std::string& name, const std::vector<engine::Value>
     next->Enter(param);
 }
 
-std::string FSMSystem::GetLastState() const { return _lastState ? _lastState->Name() : std::string(); }
+std::string FSMSystem::GetLastState() const {
+    return _lastState ? _lastState->Name() : std::string();
+}
 
 bool FSMSystem::IsInState(const std::string& name) const {
     return _currentState && _currentState->Name() == name;

@@ -12,7 +12,9 @@ std::vector<SingletonRegistry::Destroyer>& Destroyers() {
 }
 }  // namespace
 
-void SingletonRegistry::Register(Destroyer destroyer) { Destroyers().push_back(destroyer); }
+void SingletonRegistry::Register(Destroyer destroyer) {
+    Destroyers().push_back(destroyer);
+}
 
 void SingletonRegistry::DestroyAll() {
     auto& list = Destroyers();
@@ -25,6 +27,8 @@ void SingletonRegistry::DestroyAll() {
     }
 }
 
-std::size_t SingletonRegistry::Count() { return Destroyers().size(); }
+std::size_t SingletonRegistry::Count() {
+    return Destroyers().size();
+}
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 namespace game {
 
-std::string State_Empty::Name() const { return StateNameDefine::Empty; }
+std::string State_Empty::Name() const {
+    return StateNameDefine::Empty;
+}
 
 }  // namespace game

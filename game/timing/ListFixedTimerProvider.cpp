@@ -5,6 +5,8 @@
 
 namespace game {
 
-float ListFixedTimerProvider::deltaTime() const { return engine::Time::fixedDeltaTime; }
+float ListFixedTimerProvider::deltaTime() const {
+    return engine::Time::fixedDeltaTime;
+}
 
 }  // namespace game

@@ -7,14 +7,18 @@
 
 namespace game {
 
-ListTimerProvider::ListTimerProvider() { timers.reserve(16); }
+ListTimerProvider::ListTimerProvider() {
+    timers.reserve(16);
+}
 
 ListTimerProvider::~ListTimerProvider() {
     for (auto& timer : timers)
         if (timer) timer->Abandon();
 }
 
-float ListTimerProvider::deltaTime() const { return engine::Time::deltaTime; }
+float ListTimerProvider::deltaTime() const {
+    return engine::Time::deltaTime;
+}
 
 void ListTimerProvider::Update() {
     // The bound is taken first: a timer started by a callback is appended and first runs in the
@@ -41,6 +45,8 @@ void ListTimerProvider::Add(const std::shared_ptr<ITimer>& timer) {
     timers.push_back(timer);
 }
 
-void ListTimerProvider::Remove(ITimer* timer) { isCheckStopTimer = true; }
+void ListTimerProvider::Remove(ITimer* timer) {
+    isCheckStopTimer = true;
+}
 
 }  // namespace game

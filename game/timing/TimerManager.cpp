@@ -21,12 +21,19 @@ TimerManager::~TimerManager() = default;
 
 void TimerManager::Init() {}
 
-void TimerManager::Update() { providers[0]->Update(); }
-void TimerManager::LateUpdate() { providers[1]->Update(); }
-void TimerManager::FixedUpdate() { providers[2]->Update(); }
+void TimerManager::Update() {
+    providers[0]->Update();
+}
+void TimerManager::LateUpdate() {
+    providers[1]->Update();
+}
+void TimerManager::FixedUpdate() {
+    providers[2]->Update();
+}
 
-std::shared_ptr<ITimer> TimerManager::Start(ETimerProvider classify, float delay, float interval, int loopCount,
-                                            TimerLoopAction callback, TimerCompletedAction completed) {
+std::shared_ptr<ITimer> TimerManager::Start(ETimerProvider classify, float delay, float interval,
+                                            int loopCount, TimerLoopAction callback,
+                                            TimerCompletedAction completed) {
     const int index = static_cast<int>(classify);
     if (index < 0 || index >= static_cast<int>(providers.size())) {
         // An ended timer rather than a write past the provider array.
@@ -37,8 +44,8 @@ std::shared_ptr<ITimer> TimerManager::Start(ETimerProvider classify, float delay
     // crashing at the first expiry. The timer still runs, so its completed callback comes as asked.
     if (!callback) engine::Log::Error(kTag, "a timer was started without a callback");
     ITimerProvider* provider = providers[index].get();
-    auto timer = std::make_shared<UniversalTimer>(provider, std::move(callback), std::move(completed), loopCount,
-                                                  interval, delay);
+    auto timer = std::make_shared<UniversalTimer>(provider, std::move(callback), std::move(completed),
+                                                  loopCount, interval, delay);
     if (timer->runing()) provider->Add(timer);
     return timer;
 }
@@ -48,14 +55,16 @@ std::shared_ptr<ITimer> TimerManager::Start(ETimerProvider classify, float inter
     return Start(classify, interval, interval, loopCount, std::move(callback), std::move(completed));
 }
 
-std::shared_ptr<ITimer> TimerManager::Start(float delay, float interval, int loopCount, TimerLoopAction callback,
-                                            TimerCompletedAction completed) {
-    return Start(ETimerProvider::Update, delay, interval, loopCount, std::move(callback), std::move(completed));
+std::shared_ptr<ITimer> TimerManager::Start(float delay, float interval, int loopCount,
+                                            TimerLoopAction callback, TimerCompletedAction completed) {
+    return Start(ETimerProvider::Update, delay, interval, loopCount, std::move(callback),
+                 std::move(completed));
 }
 
 std::shared_ptr<ITimer> TimerManager::Start(float interval, int loopCount, TimerLoopAction callback,
                                             TimerCompletedAction completed) {
-    return Start(ETimerProvider::Update, interval, interval, loopCount, std::move(callback), std::move(completed));
+    return Start(ETimerProvider::Update, interval, interval, loopCount, std::move(callback),
+                 std::move(completed));
 }
 
 std::shared_ptr<ITimer> TimerManager::Once(ETimerProvider classify, float delay, TimerLoopAction callback,
@@ -63,12 +72,13 @@ std::shared_ptr<ITimer> TimerManager::Once(ETimerProvider classify, float delay,
     return Start(classify, delay, 0.0f, 1, std::move(callback), std::move(completed));
 }
 
-std::shared_ptr<ITimer> TimerManager::Once(float delay, TimerLoopAction callback, TimerCompletedAction completed) {
+std::shared_ptr<ITimer> TimerManager::Once(float delay, TimerLoopAction callback,
+                                           TimerCompletedAction completed) {
     return Start(ETimerProvider::Update, delay, 0.0f, 1, std::move(callback), std::move(completed));
 }
 
-std::shared_ptr<ITimer> TimerManager::Forever(ETimerProvider classify, float interval, TimerLoopAction callback,
-                                              TimerCompletedAction completed) {
+std::shared_ptr<ITimer> TimerManager::Forever(ETimerProvider classify, float interval,
+                                              TimerLoopAction callback, TimerCompletedAction completed) {
     return Start(classify, interval, interval, -1, std::move(callback), std::move(completed));
 }
 
@@ -97,29 +107,34 @@ std::shared_ptr<WaitValue<bool>> TimerManager::Defer(ETimerProvider classify, fl
 }
 
 std::shared_ptr<WaitValue<bool>> TimerManager::OnceDefer(ETimerProvider classify, float delay) {
-    return Defer(classify, delay, 0.0f, 1, [] {}, nullptr);
+    return Defer(
+        classify, delay, 0.0f, 1, [] {}, nullptr);
 }
 
 std::shared_ptr<WaitValue<bool>> TimerManager::OnceDefer(float delay) {
-    return Defer(ETimerProvider::Update, delay, 0.0f, 1, [] {}, nullptr);
+    return Defer(
+        ETimerProvider::Update, delay, 0.0f, 1, [] {}, nullptr);
 }
 
 std::shared_ptr<WaitValue<bool>> TimerManager::OnceDefer(ETimerProvider classify, float delay,
                                                          std::shared_ptr<ITimer>& timer) {
-    return Defer(classify, delay, 0.0f, 1, [] {}, &timer);
+    return Defer(
+        classify, delay, 0.0f, 1, [] {}, &timer);
 }
 
 std::shared_ptr<WaitValue<bool>> TimerManager::OnceDefer(float delay, std::shared_ptr<ITimer>& timer) {
-    return Defer(ETimerProvider::Update, delay, 0.0f, 1, [] {}, &timer);
+    return Defer(
+        ETimerProvider::Update, delay, 0.0f, 1, [] {}, &timer);
 }
 
-std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(ETimerProvider classify, float delay, float interval,
-                                                          int loopCount, TimerLoopAction callback) {
+std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(ETimerProvider classify, float delay,
+                                                          float interval, int loopCount,
+                                                          TimerLoopAction callback) {
     return Defer(classify, delay, interval, loopCount, std::move(callback), nullptr);
 }
 
-std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(ETimerProvider classify, float interval, int loopCount,
-                                                          TimerLoopAction callback) {
+std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(ETimerProvider classify, float interval,
+                                                          int loopCount, TimerLoopAction callback) {
     return Defer(classify, interval, interval, loopCount, std::move(callback), nullptr);
 }
 
@@ -128,7 +143,8 @@ std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(float delay, float int
     return Defer(ETimerProvider::Update, delay, interval, loopCount, std::move(callback), nullptr);
 }
 
-std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(float interval, int loopCount, TimerLoopAction callback) {
+std::shared_ptr<WaitValue<bool>> TimerManager::StartDefer(float interval, int loopCount,
+                                                          TimerLoopAction callback) {
     return Defer(ETimerProvider::Update, interval, interval, loopCount, std::move(callback), nullptr);
 }
 

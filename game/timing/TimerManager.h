@@ -32,8 +32,8 @@ public:
 
     std::shared_ptr<ITimer> Start(ETimerProvider classify, float delay, float interval, int loopCount,
                                   TimerLoopAction callback, TimerCompletedAction completed = nullptr);
-    std::shared_ptr<ITimer> Start(ETimerProvider classify, float interval, int loopCount, TimerLoopAction callback,
-                                  TimerCompletedAction completed = nullptr);
+    std::shared_ptr<ITimer> Start(ETimerProvider classify, float interval, int loopCount,
+                                  TimerLoopAction callback, TimerCompletedAction completed = nullptr);
     std::shared_ptr<ITimer> Start(float delay, float interval, int loopCount, TimerLoopAction callback,
                                   TimerCompletedAction completed = nullptr);
     std::shared_ptr<ITimer> Start(float interval, int loopCount, TimerLoopAction callback,
@@ -41,13 +41,15 @@ public:
 
     std::shared_ptr<ITimer> Once(ETimerProvider classify, float delay, TimerLoopAction callback,
                                  TimerCompletedAction completed = nullptr);
-    std::shared_ptr<ITimer> Once(float delay, TimerLoopAction callback, TimerCompletedAction completed = nullptr);
+    std::shared_ptr<ITimer> Once(float delay, TimerLoopAction callback,
+                                 TimerCompletedAction completed = nullptr);
 
     std::shared_ptr<ITimer> Forever(ETimerProvider classify, float interval, TimerLoopAction callback,
                                     TimerCompletedAction completed = nullptr);
     std::shared_ptr<ITimer> Forever(ETimerProvider classify, TimerLoopAction callback,
                                     TimerCompletedAction completed = nullptr);
-    std::shared_ptr<ITimer> Forever(float interval, TimerLoopAction callback, TimerCompletedAction completed = nullptr);
+    std::shared_ptr<ITimer> Forever(float interval, TimerLoopAction callback,
+                                    TimerCompletedAction completed = nullptr);
     std::shared_ptr<ITimer> Forever(TimerLoopAction callback, TimerCompletedAction completed = nullptr);
 
     // The Defer family answers a value that becomes ready with the timer's `interrupted` flag
@@ -55,14 +57,16 @@ public:
     std::shared_ptr<WaitValue<bool>> OnceDefer(ETimerProvider classify, float delay);
     std::shared_ptr<WaitValue<bool>> OnceDefer(float delay);
     // Also hands back the timer in `timer`, so that the caller can stop it.
-    std::shared_ptr<WaitValue<bool>> OnceDefer(ETimerProvider classify, float delay, std::shared_ptr<ITimer>& timer);
+    std::shared_ptr<WaitValue<bool>> OnceDefer(ETimerProvider classify, float delay,
+                                               std::shared_ptr<ITimer>& timer);
     std::shared_ptr<WaitValue<bool>> OnceDefer(float delay, std::shared_ptr<ITimer>& timer);
 
-    std::shared_ptr<WaitValue<bool>> StartDefer(ETimerProvider classify, float delay, float interval, int loopCount,
-                                                TimerLoopAction callback);
+    std::shared_ptr<WaitValue<bool>> StartDefer(ETimerProvider classify, float delay, float interval,
+                                                int loopCount, TimerLoopAction callback);
     std::shared_ptr<WaitValue<bool>> StartDefer(ETimerProvider classify, float interval, int loopCount,
                                                 TimerLoopAction callback);
-    std::shared_ptr<WaitValue<bool>> StartDefer(float delay, float interval, int loopCount, TimerLoopAction callback);
+    std::shared_ptr<WaitValue<bool>> StartDefer(float delay, float interval, int loopCount,
+                                                TimerLoopAction callback);
     std::shared_ptr<WaitValue<bool>> StartDefer(float interval, int loopCount, TimerLoopAction callback);
 
 private:
@@ -70,8 +74,9 @@ private:
     TimerManager();
     ~TimerManager();
 
-    std::shared_ptr<WaitValue<bool>> Defer(ETimerProvider classify, float delay, float interval, int loopCount,
-                                           TimerLoopAction callback, std::shared_ptr<ITimer>* timerOut);
+    std::shared_ptr<WaitValue<bool>> Defer(ETimerProvider classify, float delay, float interval,
+                                           int loopCount, TimerLoopAction callback,
+                                           std::shared_ptr<ITimer>* timerOut);
 
     std::array<std::unique_ptr<ITimerProvider>, 3> providers;
 };

@@ -7,7 +7,8 @@
 namespace game {
 
 UniversalTimer::UniversalTimer(ITimerProvider* provider, TimerLoopAction loopAction,
-                               TimerCompletedAction completedAction, int loopCount, float interval, float delay)
+                               TimerCompletedAction completedAction, int loopCount, float interval,
+                               float delay)
     : provider(provider),
       loopAction(std::move(loopAction)),
       completedAction(std::move(completedAction)),

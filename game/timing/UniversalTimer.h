@@ -28,13 +28,13 @@ public:
     void Destroy() { Stop(); }
 
     // The timer's state. Read freely; only the timer itself writes it.
-    ITimerProvider* provider;            // none once ended
-    TimerLoopAction loopAction;          // called at each expiry
+    ITimerProvider* provider;              // none once ended
+    TimerLoopAction loopAction;            // called at each expiry
     TimerCompletedAction completedAction;  // called once when the timer ends
-    int loopCount;                       // expiries to come; negative: without end; 0: ended
-    float interval;                      // seconds between expiries after the first
-    float accumulativeTime = 0.0f;       // seconds gathered toward the next expiry
-    float nextTime;                      // seconds needed for the next expiry
+    int loopCount;                         // expiries to come; negative: without end; 0: ended
+    float interval;                        // seconds between expiries after the first
+    float accumulativeTime = 0.0f;         // seconds gathered toward the next expiry
+    float nextTime;                        // seconds needed for the next expiry
     bool pause = false;
 
 private:

@@ -22,7 +22,9 @@ struct Listener {
     void OnOther(engine::Value v) { gCalls.push_back(name + ":other"); }
 };
 
-void FreeListener(const engine::Value&) { gCalls.push_back("free"); }
+void FreeListener(const engine::Value&) {
+    gCalls.push_back("free");
+}
 
 class EventManagerTest : public ::testing::Test {
 protected:

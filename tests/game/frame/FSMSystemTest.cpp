@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "game/frame/FSMSystem.h"
-#include "game/frame/State_Empty.h"
 #include "game/frame/StateNameDefine.h"
+#include "game/frame/State_Empty.h"
 
 namespace {
 

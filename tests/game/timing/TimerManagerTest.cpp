@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TimerExpiryTest,
     ::testing::Values(
         // Reaching the needed time fires (greater or equal).
-        ExpiryCase{"QuarterSteps", 0.5f, 0.5f, 3, {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
+        ExpiryCase{"QuarterSteps",
+                   0.5f,
+                   0.5f,
+                   3,
+                   {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
                    {0, 1, 0, 1, 0, 1, 0, 0}},
         // 1.25 ≥ 0.5, carry 0.75 > 0.5 fires again, carry 0.25.
         ExpiryCase{"LongStepFiresTwice", 0.5f, 0.5f, -1, {1.25f, 0.25f, 0.25f}, {2, 1, 0}},
@@ -91,7 +95,8 @@ TEST_F(TimerTest, OnceWithZeroDelayFiresInTheFirstUpdateEvenWhenTimeIsStopped) {
 
 TEST_F(TimerTest, LoopCountZeroIsNeverAddedAndNeverCalls) {
     int calls = 0;
-    auto timer = Timers().Start(0.0f, 0.0f, 0, [&] { ++calls; }, [&](bool, ITimer*) { ++calls; });
+    auto timer = Timers().Start(
+        0.0f, 0.0f, 0, [&] { ++calls; }, [&](bool, ITimer*) { ++calls; });
     EXPECT_FALSE(timer->runing());
     auto& list = static_cast<game::ListTimerProvider&>(Timers().updateProvider());
     EXPECT_TRUE(list.Timers().empty());
@@ -119,9 +124,12 @@ TEST_F(TimerTest, StopFromOwnCallbackCompletesOnceAsInterrupted) {
     // The same for an endless timer in the middle of a multi-expiry update.
     completions.clear();
     fires = 0;
-    timer = Timers().Forever(0.5f, [&] {
-        if (++fires == 2) timer->Stop();
-    }, [&](bool interrupted, ITimer*) { completions.push_back(interrupted); });
+    timer = Timers().Forever(
+        0.5f,
+        [&] {
+            if (++fires == 2) timer->Stop();
+        },
+        [&](bool interrupted, ITimer*) { completions.push_back(interrupted); });
     Frame(5.0f);
     Frame(5.0f);
     EXPECT_EQ(fires, 2);
@@ -285,7 +293,8 @@ TEST_F(TimerTest, OverloadsRouteToTheirProviderAndTiming) {
 
 TEST_F(TimerTest, AHandleKeptAcrossTeardownReadsEndedAndStopsHarmlessly) {
     int calls = 0;
-    auto timer = Timers().Forever(1.0f, [&] { ++calls; }, [&](bool, ITimer*) { ++calls; });
+    auto timer = Timers().Forever(
+        1.0f, [&] { ++calls; }, [&](bool, ITimer*) { ++calls; });
     game::SingletonRegistry::DestroyAll();
     EXPECT_FALSE(timer->runing());
     timer->Stop();
