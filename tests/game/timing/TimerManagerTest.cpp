@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TimerFixture.h"
+#include "engine/core/Log.h"
 #include "game/timing/ListTimerProvider.h"
 
 using game::ETimerProvider;
@@ -300,6 +301,28 @@ TEST_F(TimerTest, AHandleKeptAcrossTeardownReadsEndedAndStopsHarmlessly) {
     timer->Stop();
     Frame(5.0f);  // a fresh service: the old timer is not on it
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimerTest, MisuseIsLoggedInsteadOfCrashing) {
+    engine::LogCapture capture;
+    // No callback: an error line; the timer still runs out and completes as asked.
+    bool completed = false;
+    auto silent = Timers().Once(0.0f, nullptr, [&](bool interrupted, ITimer*) { completed = !interrupted; });
+    Frame(0.1f);
+    EXPECT_TRUE(completed);
+    // A provider index out of range: an error line and an ended timer.
+    int fires = 0;
+    auto nowhere = Timers().Forever(static_cast<ETimerProvider>(7), [&] { ++fires; });
+    EXPECT_FALSE(nowhere->runing());
+    Frame(0.1f);
+    Timers().LateUpdate();
+    Timers().FixedUpdate();
+    EXPECT_EQ(fires, 0);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2u);
 }
 
 }  // namespace
