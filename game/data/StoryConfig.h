@@ -1,0 +1,18 @@
+// One story choice of the story table ("Config/Story"). Only listed names can be recorded.
+#pragma once
+
+#include <string>
+
+#include "game/data/IConfigInterface.h"
+
+namespace game {
+
+struct StoryConfig : IConfigInterface<std::string> {
+    std::string name;
+    int value = 0;
+    int description = 0;  // text id
+
+    std::string keyValue__() const override { return name; }
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "tests/game/data/DataFixture.h"
+
+#include "engine/scene/TypeBuilder.h"
+
+namespace datatest {
+ENGINE_REGISTER(RoutineHost, engine::Behaviour) {}
+}  // namespace datatest
