@@ -1,0 +1,303 @@
+// The last phases of a step: bodies read back into transforms, trigger overlaps decided by exact
+// shape tests, contact pairs gathered from Bullet's manifolds, and the enter/stay/exit events.
+#include <algorithm>
+
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/WorldImpl.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+std::uint64_t PairKey(const ColliderRecord* a, const ColliderRecord* b) {
+    return (static_cast<std::uint64_t>(a->order) << 32) | b->order;
+}
+
+struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Exact overlap: any contact point at or below zero distance. Collects which colliders of the
+// other object were touched (compound children and mesh triangles resolve to their collider).
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const WorldImpl* impl;
+    const btCollisionObject* other;
+    std::vector<ColliderRecord*>* touched;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        for (const btCollisionObjectWrapper* w : {w0, w1}) {
+            const btCollisionObjectWrapper* root = w;
+            while (root->m_parent) root = root->m_parent;
+            if (root->getCollisionObject() != other) continue;
+            ColliderRecord* c = impl->ResolveWrapper(w);
+            if (c && std::find(touched->begin(), touched->end(), c) == touched->end()) touched->push_back(c);
+        }
+        return 0;
+    }
+};
+
+bool SameOwner(const ColliderRecord* a, const ColliderRecord* b) { return a->owner && a->owner == b->owner; }
+
+}  // namespace
+
+void WorldImpl::ReadBack() {
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.rb || !b.body) continue;
+        Rigidbody& rb = *b.rb;
+        Transform* t = rb.transform();
+        btRigidBody* body = b.body.get();
+        bool write = false;
+        if (b.kinematic) {
+            write = b.kinematicMove;
+        } else {
+            write = body->isActive();
+        }
+        if (write) {
+            const btTransform& pose = body->getWorldTransform();
+            t->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            // Written by us: not a teleport. The colliders below moved with the body.
+            t->hasChanged = false;
+            for (ColliderRecord* c : b.children) c->collider->transform()->hasChanged = false;
+        }
+        rb._velocity = ToGlm(body->getLinearVelocity());
+        rb._angularVelocity = ToGlm(body->getAngularVelocity());
+        rb._sleeping = !b.kinematic && body->getActivationState() == ISLAND_SLEEPING;
+        if (!b.kinematic && body->isActive()) world->updateSingleAabb(body);
+        if (b.kinematicMove) world->updateSingleAabb(body);
+    }
+    // Triggers carried by a body follow it.
+    for (auto& c : colliders) {
+        if (!c->collider || c->role != ColliderRecord::Role::Trigger || !c->owner) continue;
+        Transform* t = c->collider->transform();
+        if (!t->hasChanged) continue;
+        PlaceStandalone(*c);
+        t->hasChanged = false;
+    }
+}
+
+void WorldImpl::FindTriggerPairs() {
+    triggerPairs.clear();
+    CandidateCollector collect;
+    collect.out = &candidates;
+    OverlapCollector overlap;
+    overlap.impl = this;
+    overlap.touched = &touched;
+    for (auto& tp : colliders) {
+        ColliderRecord* trigger = tp.get();
+        if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider) continue;
+        btCollisionObject* object = trigger->object.get();
+        btVector3 mn, mx;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), mn, mx);
+        candidates.clear();
+        broadphase->aabbTest(mn, mx, collect);
+        int layer = trigger->layer;
+        for (const btCollisionObject* o : candidates) {
+            if (o == object) continue;
+            touched.clear();
+            if (o->getUserIndex() == KindBody) {
+                auto* body = static_cast<BodyRecord*>(o->getUserPointer());
+                if (!body->rb || body == trigger->owner) continue;
+                overlap.other = o;
+                world->contactPairTest(object, const_cast<btCollisionObject*>(o), overlap);
+            } else if (o->getUserIndex() == KindCollider) {
+                auto* other = static_cast<ColliderRecord*>(o->getUserPointer());
+                if (!other->collider || SameOwner(trigger, other)) continue;
+                // Something must have a body; a pair of triggers is tested from its lower order side.
+                if (!trigger->owner && !other->owner) continue;
+                if (other->role == ColliderRecord::Role::Trigger && other->order < trigger->order) continue;
+                if (!LayerSettings::Get().Collides(layer, other->layer)) continue;
+                overlap.other = o;
+                world->contactPairTest(object, const_cast<btCollisionObject*>(o), overlap);
+            }
+            for (ColliderRecord* c : touched) {
+                if (!c->collider || !LayerSettings::Get().Collides(layer, c->layer)) continue;
+                PairRecord p;
+                if (trigger->order < c->order) {
+                    p.a = trigger;
+                    p.b = c;
+                } else {
+                    p.a = c;
+                    p.b = trigger;
+                }
+                p.key = PairKey(p.a, p.b);
+                triggerPairs.push_back(p);
+            }
+        }
+    }
+    std::sort(triggerPairs.begin(), triggerPairs.end(),
+              [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+    triggerPairs.erase(std::unique(triggerPairs.begin(), triggerPairs.end(),
+                                   [](const PairRecord& x, const PairRecord& y) { return x.key == y.key; }),
+                       triggerPairs.end());
+}
+
+void WorldImpl::FindCollisionPairs() {
+    contacts.clear();
+    collisionPairs.clear();
+    std::uint32_t sequence = 0;
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            ColliderRecord* c0 = ResolveCollider(o0, pt.m_index0);
+            ColliderRecord* c1 = ResolveCollider(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) continue;
+            PairContact pc;
+            pc.sequence = sequence++;
+            pc.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            pc.separation = pt.getDistance();
+            // Bullet's normal points from body 1 toward body 0.
+            btVector3 toward0 = pt.m_normalWorldOnB;
+            if (c0->order < c1->order) {
+                pc.a = c0;
+                pc.b = c1;
+                pc.normal = toward0;
+            } else {
+                pc.a = c1;
+                pc.b = c0;
+                pc.normal = -toward0;
+            }
+            pc.impulse = pc.normal * pt.getAppliedImpulse();
+            pc.key = PairKey(pc.a, pc.b);
+            contacts.push_back(pc);
+        }
+    }
+    std::sort(contacts.begin(), contacts.end(), [](const PairContact& x, const PairContact& y) {
+        return x.key != y.key ? x.key < y.key : x.sequence < y.sequence;
+    });
+    for (std::uint32_t i = 0; i < contacts.size();) {
+        std::uint32_t j = i;
+        while (j < contacts.size() && contacts[j].key == contacts[i].key) ++j;
+        PairRecord p;
+        p.key = contacts[i].key;
+        p.a = contacts[i].a;
+        p.b = contacts[i].b;
+        p.contactBegin = i;
+        p.contactCount = j - i;
+        collisionPairs.push_back(p);
+        i = j;
+    }
+}
+
+template <typename Fn>
+void WorldImpl::Deliver(ColliderRecord* self, Fn&& fn) {
+    if (!self->Alive()) return;
+    GameObject* own = self->collider->gameObject();
+    GameObject* bodyObject = self->owner && self->owner->rb ? self->owner->rb->gameObject() : nullptr;
+    Ref<GameObject> bodyRef(bodyObject != own ? bodyObject : nullptr);
+    // By index and through refs: a handler may add, disable or destroy components and objects.
+    auto deliverTo = [&](Ref<GameObject> target) {
+        for (std::size_t i = 0;; ++i) {
+            GameObject* o = target.Get();
+            if (!o || i >= o->components().size()) return;
+            Component* c = o->components()[i].get();
+            if (!c->IsDestroying() && c->isActiveAndEnabled()) fn(c);
+        }
+    };
+    deliverTo(Ref<GameObject>(own));
+    if (bodyRef) deliverTo(bodyRef);
+}
+
+// The Collision seen from one side of a pair; contacts from this step (none for an exit).
+void WorldImpl::FillCollision(const PairRecord& pair, bool sideA) {
+    ColliderRecord* self = sideA ? pair.a : pair.b;
+    ColliderRecord* other = sideA ? pair.b : pair.a;
+    Collision& c = collision;
+    c.collider = other->collider;
+    c.rigidbody = other->owner ? other->owner->rb : nullptr;
+    c.gameObject = other->collider->gameObject();
+    c.transform = other->collider->transform();
+    btVector3 vSelf = self->owner && self->owner->body ? self->owner->preStepVelocity : btVector3(0, 0, 0);
+    btVector3 vOther = other->owner && other->owner->body ? other->owner->preStepVelocity : btVector3(0, 0, 0);
+    c.relativeVelocity = ToGlm(vOther - vSelf);
+    c.contacts.clear();
+    btVector3 impulse(0, 0, 0);
+    for (std::uint32_t i = 0; i < pair.contactCount; ++i) {
+        const PairContact& pc = contacts[pair.contactBegin + i];
+        ContactPoint p;
+        p.point = ToGlm(pc.point);
+        p.normal = ToGlm(sideA ? pc.normal : -pc.normal);
+        p.separation = pc.separation;
+        p.thisCollider = self->collider;
+        p.otherCollider = other->collider;
+        c.contacts.push_back(p);
+        impulse += sideA ? pc.impulse : -pc.impulse;
+    }
+    c.impulse = ToGlm(impulse);
+}
+
+void WorldImpl::RaiseEvents() {
+    inEvents = true;
+    enum class Phase { Enter, Stay, Exit };
+    auto bothAlive = [](const PairRecord& p) { return p.a->Alive() && p.b->Alive(); };
+
+    auto trigger = [&](const PairRecord& p, Phase phase) {
+        for (int side = 0; side < 2; ++side) {
+            if (!bothAlive(p)) return;
+            ColliderRecord* self = side == 0 ? p.a : p.b;
+            Collider* other = side == 0 ? p.b->collider : p.a->collider;
+            Ref<Collider> otherRef(other);
+            Deliver(self, [&](Component* c) {
+                if (!otherRef) return;
+                if (phase == Phase::Enter) c->OnTriggerEnter(other);
+                else if (phase == Phase::Stay) c->OnTriggerStay(other);
+                else c->OnTriggerExit(other);
+            });
+        }
+    };
+    auto collide = [&](const PairRecord& p, Phase phase) {
+        for (int side = 0; side < 2; ++side) {
+            if (!bothAlive(p)) return;
+            ColliderRecord* self = side == 0 ? p.a : p.b;
+            ColliderRecord* other = side == 0 ? p.b : p.a;
+            Deliver(self, [&](Component* c) {
+                if (!other->Alive()) return;
+                // Refilled for each receiver: a handler may have changed what it was handed.
+                FillCollision(p, side == 0);
+                if (phase == Phase::Exit) collision.contacts.clear(), collision.impulse = glm::vec3(0.0f);
+                if (phase == Phase::Enter) c->OnCollisionEnter(collision);
+                else if (phase == Phase::Stay) c->OnCollisionStay(collision);
+                else c->OnCollisionExit(collision);
+            });
+        }
+    };
+    // Walks the sorted lists of the last step and this one together.
+    auto merge = [&](std::vector<PairRecord>& before, std::vector<PairRecord>& now, auto&& raise) {
+        std::size_t i = 0, j = 0;
+        while (i < before.size() || j < now.size()) {
+            if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+                // Ended. Pairs whose collider left the simulation were dropped before the step.
+                if (bothAlive(before[i])) raise(before[i], Phase::Exit);
+                ++i;
+            } else if (i == before.size() || now[j].key < before[i].key) {
+                raise(now[j], Phase::Enter);
+                ++j;
+            } else {
+                raise(now[j], Phase::Stay);
+                ++i;
+                ++j;
+            }
+        }
+    };
+    merge(previousTriggerPairs, triggerPairs, trigger);
+    merge(previousCollisionPairs, collisionPairs, collide);
+    std::swap(previousTriggerPairs, triggerPairs);
+    std::swap(previousCollisionPairs, collisionPairs);
+    inEvents = false;
+}
+
+}  // namespace engine::physics_detail

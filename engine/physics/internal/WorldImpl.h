@@ -1,0 +1,199 @@
+// The Bullet side of the physics world: records mirroring bodies, colliders and joints, and the
+// step's phases. Private to engine/physics (it pulls in Bullet); nothing outside includes it.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+class GameObject;
+class Joint;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// What a Bullet collision object's user index says it stands for.
+enum ObjectKind : int { KindBody = 1, KindCollider = 2, KindQuery = 3 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;  // null once the component left the simulation
+    std::uint32_t order = 0;       // enable order: the deterministic key of pairs and results
+    BodyRecord* owner = nullptr;   // nearest live body at or above the collider's object
+    enum class Role { None, Child, Static, Trigger } role = Role::None;
+    bool dirty = true;     // shape or role to rebuild
+    bool excluded = true;  // not in the simulation (zero scale, empty mesh)
+    ColliderShape shape;   // as built
+    glm::vec3 scale{1.0f};  // world scale as built
+    bool builtForDynamic = false;  // mesh built as a hull for a dynamic body
+    int layer = 0;
+    PhysicMaterial material;
+    std::unique_ptr<btCollisionShape> btShape;
+    // Triangle meshes: Bullet reads the arrays in place, so the record keeps its own scaled copy.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    // Static and trigger roles: the collider's own object.
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    // Child role: placement relative to the owner body, as built.
+    int childIndex = -1;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    bool Alive() const;
+};
+
+struct BodyRecord {
+    Rigidbody* rb = nullptr;  // null once the component left the simulation
+    std::uint32_t order = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // unless the body uses its one collider's shape directly
+    std::vector<ColliderRecord*> children;      // solid colliders, in child index order
+    bool dirty = true;  // shape, mass, kinematic flag or layer to rebuild
+    bool inWorld = false;
+    bool hasConcaveChild = false;
+    // Applied state.
+    float mass = 1.0f;
+    bool kinematic = false;
+    int layer = 0;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+    // This step.
+    btVector3 preStepVelocity{0, 0, 0};
+    bool moved = false;        // teleported or kinematically moved: wake what touches it
+    bool kinematicMove = false;  // the transform follows the body after the step
+    btTransform moveTarget;
+
+    // The collider a contact's child index names.
+    ColliderRecord* ChildAt(int index) const;
+};
+
+struct JointRecord {
+    Joint* joint = nullptr;
+    std::uint32_t order = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool framesSet = false;
+    std::uint64_t connectedKey = 0;  // which body the frames were taken against
+    btTransform frameA, frameB;
+};
+
+// One pair of colliders touching this step; `a` has the lower order.
+struct PairRecord {
+    std::uint64_t key = 0;
+    ColliderRecord* a = nullptr;
+    ColliderRecord* b = nullptr;
+    std::uint32_t contactBegin = 0, contactCount = 0;
+};
+
+// A contact point seen from pair side `a`: the normal points from b toward a.
+struct PairContact {
+    std::uint64_t key;
+    std::uint32_t sequence;  // keeps the manifold order among equal keys
+    ColliderRecord* a;
+    ColliderRecord* b;
+    btVector3 point, normal, impulse;
+    float separation;
+};
+
+// Our broadphase filter: Bullet's default drops kinematic and static pairs by group masks; ours
+// keeps triggers out of Bullet's narrow phase entirely (the trigger pass tests them itself) and
+// applies the layer collision matrix.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct WorldImpl {
+    WorldImpl();
+    ~WorldImpl();
+    void CreateBulletWorld();
+    void DestroyBulletWorld();
+
+    // Phases of Step.
+    void Push(float dt);
+    void Simulate(float dt);
+    void ReadBack();
+    void FindTriggerPairs();
+    void FindCollisionPairs();
+    void RaiseEvents();
+
+    // Push helpers.
+    void PurgeDead();
+    void RefilterAll();
+    BodyRecord* FindOwner(const ColliderRecord& c) const;
+    void SyncCollider(ColliderRecord& c);
+    void BuildColliderShape(ColliderRecord& c, bool forDynamicBody);
+    void RebuildStandalone(ColliderRecord& c);
+    void PlaceStandalone(ColliderRecord& c);
+    void RebuildBody(BodyRecord& b);
+    void SyncBody(BodyRecord& b, float dt);
+    void RemoveBodyFromWorld(BodyRecord& b);
+    void AddBodyToWorld(BodyRecord& b);
+    void RemoveObjectFromWorld(ColliderRecord& c);
+    void AddObjectToWorld(ColliderRecord& c);
+    void WakeTouching(const btCollisionObject* object);
+    void WakeAroundMoved();
+    void RemoveJointConstraints();
+    void BuildJoints();
+
+    // Queries.
+    ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
+    ColliderRecord* ResolveWrapper(const btCollisionObjectWrapper* wrap) const;
+
+    // Events.
+    template <typename Fn>
+    void Deliver(ColliderRecord* self, Fn&& fn);
+    void FillCollision(const PairRecord& pair, bool sideA);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    OverlapFilter filter;
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
+    std::uint32_t nextOrder = 1;
+    bool ownersDirty = true;
+    bool jointsDirty = true;
+    bool anyDead = false;
+    bool anyMoved = false;
+    unsigned layerVersion = 0;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool inEvents = false;
+    int steps = 0;
+
+    // Pair state, reused from step to step (no allocation once warm).
+    std::vector<PairRecord> triggerPairs, previousTriggerPairs;
+    std::vector<PairRecord> collisionPairs, previousCollisionPairs;
+    std::vector<PairContact> contacts;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<ColliderRecord*> touched;
+    Collision collision;
+};
+
+}  // namespace engine::physics_detail
