@@ -40,7 +40,7 @@ enum Uniform {
     uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
     uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
     uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
-    uProjection, uWidths, uStartColor, uEndColor, UniformCount
+    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
     "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
@@ -49,7 +49,7 @@ const char* const kUniformNames[UniformCount] = {
     "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
     "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
     "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
-    "uStartColor", "uEndColor"};
+    "uStartColor", "uEndColor", "uShadowTaps"};
 
 struct Program {
     GLuint id = 0;
@@ -385,8 +385,11 @@ void GlRenderDevice::EnsureShadowMap(int size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Outside the map reads as the far plane: lit.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
@@ -678,6 +681,7 @@ void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& fr
     glUniformMatrix4fv(p[uShadowMatrix], 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
     glUniform4fv(p[uShadowParams], 1, glm::value_ptr(_shadowParams));
     glUniform3fv(p[uShadowCenter], 1, glm::value_ptr(_shadowCenter));
+    glUniform1i(p[uShadowTaps], QualitySettings::Current().shadowTaps);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -831,7 +835,7 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
     _shadowMatrix = bias * lightViewProj;
     float strength = glm::clamp(_mainLight->shadowStrength, 0.0f, 1.0f);
-    float filter = _mainLight->shadows == LightShadows::Soft ? 1.0f / _shadowSize : 0.35f / _shadowSize;
+    float filter = _mainLight->shadows == LightShadows::Soft ? 1.25f / _shadowSize : 0.35f / _shadowSize;
     _shadowParams = glm::vec4(strength, filter, texel * 1.2f, distance);
     _shadowCenter = camPos;
     return true;
@@ -1052,9 +1056,10 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
 
     _cameraOrder.clear();
     for (std::uint32_t i = 0; i < frame.cameras.size(); ++i) _cameraOrder.push_back(i);
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return frame.cameras[a].depth < frame.cameras[b].depth;
-    });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no temporary buffer.
+    for (std::size_t i = 1; i < _cameraOrder.size(); ++i)
+        for (std::size_t j = i; j > 0 && frame.cameras[_cameraOrder[j]].depth < frame.cameras[_cameraOrder[j - 1]].depth; --j)
+            std::swap(_cameraOrder[j], _cameraOrder[j - 1]);
     // The shadow map follows the first camera that draws a full scene (one that clears colour).
     _shadowReady = false;
     for (std::uint32_t i : _cameraOrder) {

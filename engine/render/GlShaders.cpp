@@ -78,24 +78,29 @@ uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;  // strength, texel size, normal bias, fade distance
 uniform vec3 uShadowCenter;
+uniform int uShadowTaps;
 
 vec3 skyColor(vec3 d) {
     return d.y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uSkyGround, sqrt(-d.y));
 }
 
-float shadowFactor(vec3 n, vec3 l) {
-    float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
-    vec4 sp = uShadowMatrix * vec4(vWorld + n * uShadowParams.z * (0.5 + slope), 1.0);
-    vec3 c = sp.xyz / sp.w;
-    if (c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0) return 1.0;
-    float t = uShadowParams.y * 1.25;
-    float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -0.4 * t), c.z))
-              + texture(uShadowMap, vec3(c.xy + vec2(0.4 * t, -t), c.z))
-              + texture(uShadowMap, vec3(c.xy + vec2(t, 0.4 * t), c.z))
-              + texture(uShadowMap, vec3(c.xy + vec2(-0.4 * t, t), c.z));
-    lit *= 0.25;
+float shadowFactor(vec3 n, float ndl) {
+    // Push the lookup out along the normal, more on slopes that face away from the light.
+    vec4 sp = uShadowMatrix * vec4(vWorld + n * (uShadowParams.z * (1.5 - ndl)), 1.0);
+    vec3 c = sp.xyz;  // orthographic: w is 1; outside the map the border reads as lit
+    float t = uShadowParams.y;
+    float lit;
+    if (uShadowTaps > 2) {
+        lit = (texture(uShadowMap, vec3(c.xy + vec2(-t, -0.4 * t), c.z))
+             + texture(uShadowMap, vec3(c.xy + vec2(0.4 * t, -t), c.z))
+             + texture(uShadowMap, vec3(c.xy + vec2(t, 0.4 * t), c.z))
+             + texture(uShadowMap, vec3(c.xy + vec2(-0.4 * t, t), c.z))) * 0.25;
+    } else {
+        lit = (texture(uShadowMap, vec3(c.xy + vec2(-0.7 * t, -0.3 * t), c.z))
+             + texture(uShadowMap, vec3(c.xy + vec2(0.7 * t, 0.3 * t), c.z))) * 0.5;
+    }
     float fade = clamp((distance(vWorld, uShadowCenter) - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0);
-    return mix(1.0, mix(1.0, lit, uShadowParams.x), 1.0 - fade);
+    return 1.0 - (1.0 - lit) * uShadowParams.x * (1.0 - fade);
 }
 
 void main() {
@@ -108,19 +113,27 @@ void main() {
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-5);
     float specPower = exp2(uGloss * 10.0 + 1.0);
-    float specNorm = (specPower + 8.0) / 25.0;
+    float specScale = (specPower + 8.0) * 0.04 * uGloss;
     vec3 specColor = mix(vec3(0.04), albedo.rgb, uMetallic);
     vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
 
-    vec3 color = diffuse * uAmbient * mix(0.7, 1.15, n.y * 0.5 + 0.5);
-    for (int i = 0; i < uDirCount; ++i) {
-        vec3 l = -uDirDirection[i];
-        float ndl = max(dot(n, l), 0.0);
-        if (ndl <= 0.0) continue;
-        float shadow = (i == 0 && uShadowOn) ? shadowFactor(n, l) : 1.0;
-        vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), specPower) * specNorm * uGloss;
-        color += (diffuse + specColor * spec) * uDirColor[i] * ndl * shadow;
+    // Ambient from a sky hemisphere; metals take some of it as a dull reflection.
+    vec3 ambient = uAmbient * (0.925 + 0.225 * n.y);
+    vec3 color = (diffuse + specColor * (0.5 * uMetallic)) * ambient;
+    if (uDirCount > 0) {
+        vec3 l = -uDirDirection[0];
+        float ndl = dot(n, l);
+        if (ndl > 0.0) {
+            float shadow = uShadowOn ? shadowFactor(n, ndl) : 1.0;
+            float spec = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
+            color += (diffuse + specColor * spec) * uDirColor[0] * (ndl * shadow);
+        }
+        for (int i = 1; i < uDirCount; ++i) {
+            vec3 l2 = -uDirDirection[i];
+            float ndl2 = max(dot(n, l2), 0.0);
+            float spec = pow(max(dot(n, normalize(l2 + v)), 0.0), specPower) * specScale;
+            color += (diffuse + specColor * spec) * uDirColor[i] * ndl2;
+        }
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
@@ -129,14 +142,16 @@ void main() {
         vec3 l = d * inversesqrt(max(dot(d, d), 1e-8));
         float ndl = max(dot(n, l), 0.0);
         float fall = (1.0 - r2) * (1.0 - r2) / (1.0 + 25.0 * r2) * 4.0;
-        vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), specPower) * specNorm * uGloss;
-        color += (diffuse + specColor * spec) * uPointColor[i] * ndl * fall;
+        float spec = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
+        color += (diffuse + specColor * spec) * uPointColor[i] * (ndl * fall);
     }
-    float nv = max(dot(n, v), 0.0);
-    float fresnel = pow(1.0 - nv, 5.0);
-    vec3 reflection = skyColor(reflect(-v, n));
-    color += reflection * mix(specColor, vec3(1.0), fresnel) * uGloss * uGloss * 0.6;
+    if (uGloss > 0.25) {
+        float f = 1.0 - max(dot(n, v), 0.0);
+        float f2 = f * f;
+        float fresnel = f2 * f2 * f;
+        vec3 reflection = skyColor(reflect(-v, n));
+        color += reflection * mix(specColor, vec3(1.0), fresnel) * (uGloss * uGloss * mix(0.6, 1.0, uMetallic));
+    }
     color += uEmission;
     fragColor = vec4(applyFog(color, dist), albedo.a);
 }

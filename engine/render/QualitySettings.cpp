@@ -13,10 +13,10 @@ QualityLevelSettings g_current = ForLevel(defaultLevel);
 QualityLevelSettings ForLevel(int level) {
     level = std::clamp(level, 0, levelCount - 1);
     static const QualityLevelSettings table[levelCount] = {
-        {0, true, 512, 25.0f, 0, 120.0f, 1},
-        {1, true, 1024, 40.0f, 0, 200.0f, 1},
-        {2, true, 2048, 60.0f, 2, 400.0f, 4},
-        {3, true, 4096, 80.0f, 4, 1000.0f, 8},
+        {0, true, 512, 25.0f, 0, 120.0f, 1, 2},
+        {1, true, 1024, 40.0f, 0, 200.0f, 1, 2},
+        {2, true, 2048, 60.0f, 0, 400.0f, 4, 4},
+        {3, true, 4096, 80.0f, 2, 1000.0f, 8, 4},
     };
     return table[level];
 }

@@ -13,6 +13,7 @@ struct QualityLevelSettings {
     int msaaSamples = 0;           // 0: no multisampling
     float drawDistance = 200.0f;   // renderers farther than this from the camera are skipped
     int anisotropy = 1;            // texture filtering at grazing angles
+    int shadowTaps = 2;            // filtered lookups per shadowed pixel (2 or 4): softer edges
 };
 
 namespace QualitySettings {
