@@ -291,8 +291,12 @@ bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out
 
 bool LoadReplay(const std::filesystem::path& path, Replay& out) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::exists(path, ec)) {
         Log::ErrorF("input", "{}: no such replay file", path.string());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::ErrorF("input", "{}: not a replay file (a folder or a device)", path.string());
         return false;
     }
     std::string text;
