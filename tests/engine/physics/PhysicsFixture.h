@@ -19,6 +19,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace physicstest {
