@@ -30,6 +30,10 @@ public:
     static void BeginFrame(double unscaledTime, float unscaledDeltaTime);
     // Back to a fresh start: no back end, no listeners, nothing held (tests).
     static void Reset();
+    // Applies an event at once, as part of the current frame: a test can press a key or put a
+    // finger down between frames and read it before the next BeginFrame. Focus and pause
+    // listeners are not called for injected events; the polled flags change.
+    static void Inject(const InputEvent& event);
 
     // "Horizontal" or "Vertical" in [-1, 1]; any other name answers 0 and logs one error per name.
     static float GetAxis(std::string_view axisName);
@@ -47,8 +51,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static glm::vec2 mousePosition();     // pixels, origin bottom-left
-    static glm::vec2 mouseScrollDelta();  // wheel movement this frame
+    static glm::vec2 mousePosition();         // pixels, origin bottom-left
+    static glm::vec2 mouseScrollDelta();      // wheel movement this frame
     static const std::string& inputString();  // UTF-8 text typed this frame
 
     // Touches of this frame; without a touch screen the left mouse button is finger 0.

@@ -18,7 +18,8 @@ private:
     double _t;
 };
 
-InputRecorder::InputRecorder(std::unique_ptr<InputBackend> inner, float frameSeconds) : _inner(std::move(inner)) {
+InputRecorder::InputRecorder(std::unique_ptr<InputBackend> inner, float frameSeconds)
+    : _inner(std::move(inner)) {
     // A file must say a frame length it can be played at; a nonsense one falls back to 1/60.
     _replay.frameSeconds = frameSeconds > 0.0f && frameSeconds <= 1.0f ? frameSeconds : 1.0f / 60.0f;
 }
@@ -33,6 +34,8 @@ void InputRecorder::Pump(InputSink& sink, double unscaledTime) {
     _inner->Pump(tap, unscaledTime);
 }
 
-bool InputRecorder::Save(const std::filesystem::path& path) const { return SaveReplay(path, _replay); }
+bool InputRecorder::Save(const std::filesystem::path& path) const {
+    return SaveReplay(path, _replay);
+}
 
 }  // namespace engine

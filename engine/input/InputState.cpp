@@ -58,16 +58,29 @@ void InputState::BeginFrame(double unscaledTime) {
 
 void InputState::Deliver(const InputEvent& e) {
     switch (e.kind) {
-        case InputEventKind::Key: OnKey(e.key, e.down); break;
+        case InputEventKind::Key:
+            OnKey(e.key, e.down);
+            break;
         case InputEventKind::Axis:
             if (e.axis < InputAxis::Count_)
-                _analog[static_cast<std::size_t>(e.axis)] = std::isfinite(e.value) ? std::clamp(e.value, -1.0f, 1.0f) : 0.0f;
+                _analog[static_cast<std::size_t>(e.axis)] =
+                    std::isfinite(e.value) ? std::clamp(e.value, -1.0f, 1.0f) : 0.0f;
             break;
-        case InputEventKind::MouseButton: OnMouseButton(e.id, e.down, e.position); break;
-        case InputEventKind::MouseMove: OnMouseMove(e.position); break;
-        case InputEventKind::Scroll: _scroll += e.position; break;
-        case InputEventKind::Pointer: OnFinger(e.pointer, e.id, e.position); break;
-        case InputEventKind::Text: _text += e.text; break;
+        case InputEventKind::MouseButton:
+            OnMouseButton(e.id, e.down, e.position);
+            break;
+        case InputEventKind::MouseMove:
+            OnMouseMove(e.position);
+            break;
+        case InputEventKind::Scroll:
+            _scroll += e.position;
+            break;
+        case InputEventKind::Pointer:
+            OnFinger(e.pointer, e.id, e.position);
+            break;
+        case InputEventKind::Text:
+            _text += e.text;
+            break;
         case InputEventKind::Focus:
             if (e.flag == _hasFocus) break;
             _hasFocus = e.flag;
@@ -80,7 +93,9 @@ void InputState::Deliver(const InputEvent& e) {
             if (e.flag) ReleaseEverything();
             _notices.push_back({InputEventKind::Pause, e.flag});
             break;
-        case InputEventKind::Quit: _quitRequested = true; break;
+        case InputEventKind::Quit:
+            _quitRequested = true;
+            break;
     }
 }
 
@@ -134,7 +149,8 @@ void InputState::OnFinger(PointerEventType type, int fingerId, glm::vec2 positio
     if (!_touchScreenSeen) {
         // The first real finger: the mouse stops standing in for one. A mouse drag under way ends.
         _touchScreenSeen = true;
-        if (_mouseLeftPhysical && FindLive(0)) PointerChange(PointerEventType::Cancel, 0, _mousePosition, true);
+        if (_mouseLeftPhysical && FindLive(0))
+            PointerChange(PointerEventType::Cancel, 0, _mousePosition, true);
     }
     bool live = FindLive(fingerId) != nullptr;
     if (type == PointerEventType::Down ? live : !live) return;  // a down twice, or a move/up of no touch
@@ -191,7 +207,8 @@ void InputState::PointerChange(PointerEventType type, int fingerId, glm::vec2 po
 void InputState::ReleaseEverything() {
     for (std::size_t i = 0; i < kKeyCodeCount; ++i) OnKey(static_cast<KeyCode>(i), false);
     for (int b = 0; b < kMouseButtons; ++b) SetButton(b, false);
-    if (_mouseLeftPhysical && _touchScreenSeen) PointerChange(PointerEventType::Cancel, -1, _mousePosition, false);
+    if (_mouseLeftPhysical && _touchScreenSeen)
+        PointerChange(PointerEventType::Cancel, -1, _mousePosition, false);
     _mouseLeftPhysical = false;
     _mouseFinger = -1;
     for (std::size_t i = 0; i < _touches.size(); ++i) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 // X-macro: one list gives the enum and its names, so the two never drift apart.
+// clang-format off
 #define RW_KEY_CODES(X)                                                                              \
     X(None) X(Backspace) X(Tab) X(Return) X(Escape) X(Space) X(Delete) X(Insert) X(Home) X(End)      \
     X(PageUp) X(PageDown) X(UpArrow) X(DownArrow) X(LeftArrow) X(RightArrow)                         \
@@ -25,6 +26,7 @@ namespace engine {
     X(Pause) X(Print)                                                                                \
     X(JoystickButton0) X(JoystickButton1) X(JoystickButton2) X(JoystickButton3) X(JoystickButton4)   \
     X(JoystickButton5) X(JoystickButton6) X(JoystickButton7) X(JoystickButton8) X(JoystickButton9)
+// clang-format on
 
 enum class KeyCode : unsigned char {
 #define RW_KEY_ENUM(name) name,

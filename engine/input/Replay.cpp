@@ -29,7 +29,8 @@ public:
     bool failed() const { return !_errors.empty(); }
 
     // The member as a finite number, or an error (when required) and none.
-    std::optional<double> Number(const json& obj, const char* name, const std::string& path, bool required = true) {
+    std::optional<double> Number(const json& obj, const char* name, const std::string& path,
+                                 bool required = true) {
         auto it = obj.find(name);
         if (it == obj.end()) {
             if (required) Error(path, fmt::format("missing \"{}\"", name));
@@ -86,7 +87,8 @@ private:
     std::vector<std::string>& _errors;
 };
 
-constexpr const char* kKinds[] = {"key", "axis", "mouse", "scroll", "pointer", "text", "focus", "pause", "quit"};
+constexpr const char* kKinds[] = {"key",  "axis",  "mouse", "scroll", "pointer",
+                                  "text", "focus", "pause", "quit"};
 
 std::optional<InputEvent> ReadEvent(Reader& r, const json& e, const std::string& path) {
     if (!e.is_object()) {
@@ -100,8 +102,9 @@ std::optional<InputEvent> ReadEvent(Reader& r, const json& e, const std::string&
             if (kinds++ == 0) kind = k;
         }
     if (kinds != 1) {
-        r.Error(path, kinds == 0 ? "no event kind (key, axis, mouse, scroll, pointer, text, focus, pause or quit)"
-                                 : "more than one event kind");
+        r.Error(path, kinds == 0
+                          ? "no event kind (key, axis, mouse, scroll, pointer, text, focus, pause or quit)"
+                          : "more than one event kind");
         return std::nullopt;
     }
     std::optional<double> t = r.Number(e, "t", path);
@@ -118,7 +121,8 @@ std::optional<InputEvent> ReadEvent(Reader& r, const json& e, const std::string&
         auto name = r.String(e, "key", path);
         auto down = r.Bool(e, "down", path);
         std::optional<KeyCode> key;
-        if (name && !(key = KeyCodeFromName(*name))) r.Error(kindPath, fmt::format("unknown key \"{}\"", *name));
+        if (name && !(key = KeyCodeFromName(*name)))
+            r.Error(kindPath, fmt::format("unknown key \"{}\"", *name));
         if (!t || !key || !down) return std::nullopt;
         ev = InputEvent::MakeKey(*t, *key, *down);
     } else if (kind == "axis") {
@@ -226,24 +230,35 @@ nlohmann::ordered_json EventToJson(const InputEvent& e) {
             j["x"] = Tidy(e.position.x);
             j["y"] = Tidy(e.position.y);
             break;
-        case InputEventKind::Scroll: j["scroll"] = {Tidy(e.position.x), Tidy(e.position.y)}; break;
+        case InputEventKind::Scroll:
+            j["scroll"] = {Tidy(e.position.x), Tidy(e.position.y)};
+            break;
         case InputEventKind::Pointer:
             j["pointer"] = std::string(PointerEventTypeName(e.pointer));
             j["id"] = e.id;
             j["x"] = Tidy(e.position.x);
             j["y"] = Tidy(e.position.y);
             break;
-        case InputEventKind::Text: j["text"] = e.text; break;
-        case InputEventKind::Focus: j["focus"] = e.flag; break;
-        case InputEventKind::Pause: j["pause"] = e.flag; break;
-        case InputEventKind::Quit: j["quit"] = true; break;
+        case InputEventKind::Text:
+            j["text"] = e.text;
+            break;
+        case InputEventKind::Focus:
+            j["focus"] = e.flag;
+            break;
+        case InputEventKind::Pause:
+            j["pause"] = e.flag;
+            break;
+        case InputEventKind::Quit:
+            j["quit"] = true;
+            break;
     }
     return j;
 }
 
 }  // namespace
 
-bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out, std::vector<std::string>& errors) {
+bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out,
+                 std::vector<std::string>& errors) {
     std::size_t errorsBefore = errors.size();
     std::vector<std::string> found;
     Reader r(sourceName, found);
@@ -315,8 +330,8 @@ std::string ReplayToJson(const Replay& replay) {
     head["version"] = replay.version;
     head["frameSeconds"] = Tidy(replay.frameSeconds);
     // One event per line keeps a recording readable and its diffs small.
-    std::string out = "{\"version\": " + head["version"].dump() + ", \"frameSeconds\": " + head["frameSeconds"].dump() +
-                      ", \"events\": [";
+    std::string out = "{\"version\": " + head["version"].dump() +
+                      ", \"frameSeconds\": " + head["frameSeconds"].dump() + ", \"events\": [";
     for (std::size_t i = 0; i < replay.events.size(); ++i) {
         out += i == 0 ? "\n  " : ",\n  ";
         out += EventToJson(replay.events[i]).dump();

@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 constexpr double kTimeSlack = 1e-6;
-bool EarlierTime(const InputEvent& a, const InputEvent& b) { return a.t < b.t; }
+bool EarlierTime(const InputEvent& a, const InputEvent& b) {
+    return a.t < b.t;
+}
 }  // namespace
 
 ScriptedInput::ScriptedInput(std::vector<InputEvent> events) : _events(std::move(events)) {
@@ -25,7 +27,8 @@ void ScriptedInput::Pump(InputSink& sink, double unscaledTime) {
         _startTime = unscaledTime;
     }
     _elapsed = unscaledTime - _startTime;
-    while (_next < _events.size() && _events[_next].t <= _elapsed + kTimeSlack) sink.Deliver(_events[_next++]);
+    while (_next < _events.size() && _events[_next].t <= _elapsed + kTimeSlack)
+        sink.Deliver(_events[_next++]);
 }
 
 }  // namespace engine

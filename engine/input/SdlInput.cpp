@@ -57,7 +57,8 @@ struct SdlInput::Impl {
     void Add(InputEvent e) {
         // Moves of the mouse within a frame merge into the last: the UI needs where it is, and
         // recordings stay small. Only directly consecutive ones, so order with clicks is kept.
-        if (e.kind == InputEventKind::MouseMove && !frame.empty() && frame.back().kind == InputEventKind::MouseMove) {
+        if (e.kind == InputEventKind::MouseMove && !frame.empty() &&
+            frame.back().kind == InputEventKind::MouseMove) {
             frame.back() = e;
             return;
         }
@@ -68,7 +69,8 @@ struct SdlInput::Impl {
         for (const FingerSlot& f : fingers)
             if (f.touch == touch && f.finger == finger) return f.id;
         int id = 0;  // the lowest id not in use
-        while (std::any_of(fingers.begin(), fingers.end(), [id](const FingerSlot& f) { return f.id == id; })) ++id;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const FingerSlot& f) { return f.id == id; }))
+            ++id;
         fingers.push_back({touch, finger, id});
         return id;
     }
@@ -96,7 +98,8 @@ SdlInput::SdlInput() : _impl(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(kSubsystems) == 0) {
         _impl->subsystems = kSubsystems;
     } else {
-        Log::WarningF("input", "SDL game controllers unavailable ({}): keyboard and mouse only", SDL_GetError());
+        Log::WarningF("input", "SDL game controllers unavailable ({}): keyboard and mouse only",
+                      SDL_GetError());
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
             _impl->subsystems = SDL_INIT_EVENTS;
         else
@@ -109,7 +112,9 @@ SdlInput::~SdlInput() {
     if (_impl->subsystems) SDL_QuitSubSystem(_impl->subsystems);
 }
 
-bool SdlInput::ready() const { return _impl->subsystems != 0; }
+bool SdlInput::ready() const {
+    return _impl->subsystems != 0;
+}
 
 void SdlInput::SetFallbackScreenSize(int width, int height) {
     _impl->fallbackWidth = std::max(1, width);
@@ -137,10 +142,13 @@ void SdlInput::Impl::Translate(const SDL_Event& ev, float deadZone) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (ev.key.repeat) return;
-            if (auto key = KeyFromSdl(ev.key.keysym.sym)) Add(InputEvent::MakeKey(0.0, *key, ev.type == SDL_KEYDOWN));
+            if (auto key = KeyFromSdl(ev.key.keysym.sym))
+                Add(InputEvent::MakeKey(0.0, *key, ev.type == SDL_KEYDOWN));
             return;
         }
-        case SDL_TEXTINPUT: Add(InputEvent::MakeText(0.0, ev.text.text)); return;
+        case SDL_TEXTINPUT:
+            Add(InputEvent::MakeText(0.0, ev.text.text));
+            return;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             Add(InputEvent::MakeMouseMove(0.0, WindowPixels(ev.motion.windowID, ev.motion.x, ev.motion.y)));
@@ -148,8 +156,10 @@ void SdlInput::Impl::Translate(const SDL_Event& ev, float deadZone) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (ev.button.which == SDL_TOUCH_MOUSEID) return;
-            int button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1
-                       : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            int button = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                         : ev.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : ev.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : -1;
             if (button < 0) return;
             Add(InputEvent::MakeMouseButton(0.0, button, ev.type == SDL_MOUSEBUTTONDOWN,
                                             WindowPixels(ev.button.windowID, ev.button.x, ev.button.y)));
@@ -180,7 +190,8 @@ void SdlInput::Impl::Translate(const SDL_Event& ev, float deadZone) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
                 controllers.push_back(c);
-                Log::InfoF("input", "game controller \"{}\" connected", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+                Log::InfoF("input", "game controller \"{}\" connected",
+                           SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
             }
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -202,80 +213,140 @@ void SdlInput::Impl::Translate(const SDL_Event& ev, float deadZone) {
             int b = ev.cbutton.button;
             std::optional<KeyCode> key;
             // The d-pad works as the arrow keys, so it drives the axes like them.
-            if (b == SDL_CONTROLLER_BUTTON_DPAD_UP) key = KeyCode::UpArrow;
-            else if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN) key = KeyCode::DownArrow;
-            else if (b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) key = KeyCode::LeftArrow;
-            else if (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) key = KeyCode::RightArrow;
-            else if (b >= 0 && b <= 9) key = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b);
+            if (b == SDL_CONTROLLER_BUTTON_DPAD_UP)
+                key = KeyCode::UpArrow;
+            else if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN)
+                key = KeyCode::DownArrow;
+            else if (b == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                key = KeyCode::LeftArrow;
+            else if (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                key = KeyCode::RightArrow;
+            else if (b >= 0 && b <= 9)
+                key = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b);
             if (key) Add(InputEvent::MakeKey(0.0, *key, down));
             return;
         }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Add(InputEvent::MakeFocus(0.0, true)); return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Add(InputEvent::MakeFocus(0.0, true));
+                    return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     fingers.clear();  // the state cancels every touch
                     Add(InputEvent::MakeFocus(0.0, false));
                     return;
-                case SDL_WINDOWEVENT_MINIMIZED: Add(InputEvent::MakePause(0.0, true)); return;
-                case SDL_WINDOWEVENT_RESTORED: Add(InputEvent::MakePause(0.0, false)); return;
-                default: return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Add(InputEvent::MakePause(0.0, true));
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Add(InputEvent::MakePause(0.0, false));
+                    return;
+                default:
+                    return;
             }
-        case SDL_APP_WILLENTERBACKGROUND: Add(InputEvent::MakePause(0.0, true)); return;
-        case SDL_APP_DIDENTERFOREGROUND: Add(InputEvent::MakePause(0.0, false)); return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Add(InputEvent::MakePause(0.0, true));
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Add(InputEvent::MakePause(0.0, false));
+            return;
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: Add(InputEvent::MakeQuit(0.0)); return;
-        default: return;
+        case SDL_APP_TERMINATING:
+            Add(InputEvent::MakeQuit(0.0));
+            return;
+        default:
+            return;
     }
 }
 
 std::optional<KeyCode> SdlInput::KeyFromSdl(int k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back button is Escape
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_INSERT: return KeyCode::Insert;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_KP_0: return KeyCode::Keypad0;
-        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-        case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-        case SDLK_MINUS: return KeyCode::Minus;
-        case SDLK_EQUALS: return KeyCode::Equals;
-        case SDLK_COMMA: return KeyCode::Comma;
-        case SDLK_PERIOD: return KeyCode::Period;
-        case SDLK_SLASH: return KeyCode::Slash;
-        case SDLK_SEMICOLON: return KeyCode::Semicolon;
-        case SDLK_QUOTE: return KeyCode::Quote;
-        case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
-        case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
-        case SDLK_BACKSLASH: return KeyCode::Backslash;
-        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_PAUSE: return KeyCode::Pause;
-        case SDLK_PRINTSCREEN: return KeyCode::Print;
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back button is Escape
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_KP_0:
+            return KeyCode::Keypad0;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_KP_PLUS:
+            return KeyCode::KeypadPlus;
+        case SDLK_KP_MINUS:
+            return KeyCode::KeypadMinus;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_SEMICOLON:
+            return KeyCode::Semicolon;
+        case SDLK_QUOTE:
+            return KeyCode::Quote;
+        case SDLK_LEFTBRACKET:
+            return KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::RightBracket;
+        case SDLK_BACKSLASH:
+            return KeyCode::Backslash;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_PAUSE:
+            return KeyCode::Pause;
+        case SDLK_PRINTSCREEN:
+            return KeyCode::Print;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -52,6 +52,13 @@ TEST_F(InputStateTest, KeyDownAndUpLastOnlyTheirFrame) {
     clock.Step();
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
 
+    // Injected between frames: part of the current frame.
+    Input::Inject(InputEvent::MakeKey(0, KeyCode::Tab, true));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
+    clock.Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Tab));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Tab));
+
     // Pressed and released within one frame: both seen in that frame, held in none.
     Key(KeyCode::Return, true);
     Key(KeyCode::Return, false);
@@ -106,7 +113,7 @@ TEST_F(InputStateTest, AnalogValueAndKeysTheLargerWins) {
 
     Key(KeyCode::A, true);
     clock.Step();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.6f);   // the keys' -0.05 is smaller
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.6f);      // the keys' -0.05 is smaller
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);  // the raw keys' -1 is larger
     clock.Steps(20);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);

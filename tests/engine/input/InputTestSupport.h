@@ -44,9 +44,10 @@ struct Clock {
 inline std::string Snapshot() {
     using engine::Input;
     using engine::KeyCode;
-    std::string s = fmt::format("H={:.4f}/{:.0f} V={:.4f}/{:.0f}", Input::GetAxis(engine::InputAxis::Horizontal),
-                                Input::GetAxisRaw(engine::InputAxis::Horizontal),
-                                Input::GetAxis(engine::InputAxis::Vertical), Input::GetAxisRaw(engine::InputAxis::Vertical));
+    std::string s = fmt::format(
+        "H={:.4f}/{:.0f} V={:.4f}/{:.0f}", Input::GetAxis(engine::InputAxis::Horizontal),
+        Input::GetAxisRaw(engine::InputAxis::Horizontal), Input::GetAxis(engine::InputAxis::Vertical),
+        Input::GetAxisRaw(engine::InputAxis::Vertical));
     for (std::size_t k = 1; k < engine::kKeyCodeCount; ++k) {
         auto key = static_cast<KeyCode>(k);
         if (Input::GetKey(key) || Input::GetKeyDown(key) || Input::GetKeyUp(key))

@@ -24,7 +24,9 @@ protected:
     void TearDown() override { Input::Reset(); }
 };
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 // Synthetic SDL input for frame `i` of a session: keys, mouse, fingers, stick, text, focus.
 void SessionFrame(int i) {
@@ -36,9 +38,17 @@ void SessionFrame(int i) {
         Push(e);
     };
     switch (i) {
-        case 2: key(SDLK_d, true); break;
-        case 9: key(SDLK_UP, true); key(SDLK_d, false); break;
-        case 12: key(SDLK_SPACE, true); key(SDLK_SPACE, false); break;
+        case 2:
+            key(SDLK_d, true);
+            break;
+        case 9:
+            key(SDLK_UP, true);
+            key(SDLK_d, false);
+            break;
+        case 12:
+            key(SDLK_SPACE, true);
+            key(SDLK_SPACE, false);
+            break;
         case 14:
             e.type = SDL_MOUSEBUTTONDOWN;
             e.button.button = SDL_BUTTON_LEFT;
@@ -100,7 +110,8 @@ void SessionFrame(int i) {
             e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
             Push(e);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -161,8 +172,10 @@ TEST_F(ReplayTest, WrittenFileReadsBackTheSameEvents) {
         InputEvent::MakeQuit(1.0 / 3.0),
     };
     std::string text = ReplayToJson(replay);
-    EXPECT_NE(text.find("\"frameSeconds\": 0.02,"), std::string::npos) << text;  // short numbers, not 0.0199999...
-    EXPECT_NE(text.find("\n  {\"t\":0.1,\"axis\":\"Vertical\",\"value\":-0.123456}"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"frameSeconds\": 0.02,"), std::string::npos)
+        << text;  // short numbers, not 0.0199999...
+    EXPECT_NE(text.find("\n  {\"t\":0.1,\"axis\":\"Vertical\",\"value\":-0.123456}"), std::string::npos)
+        << text;
 
     Replay back;
     std::vector<std::string> errors;
@@ -212,19 +225,26 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithTheirPath) {
         {"{\"version\": 2, \"events\": []}", "x.json: $.version: version 2 is not 1"},
         {"{\"version\": 1}", "x.json: $: missing \"events\""},
         {"{\"version\": 1, \"events\": {}}", "x.json: $.events: not an array"},
-        {"{\"version\": 1, \"frameSeconds\": 0, \"events\": []}", "x.json: $.frameSeconds: not within (0, 1]"},
+        {"{\"version\": 1, \"frameSeconds\": 0, \"events\": []}",
+         "x.json: $.frameSeconds: not within (0, 1]"},
         {"{\"version\": 1, \"events\": [], \"extra\": 1}", "x.json: $: unknown member \"extra\""},
         {"{\"version\": 1, \"events\": [7]}", "x.json: events[0]: not an object"},
         {"{\"version\": 1, \"events\": [{\"t\": 1}]}", "x.json: events[0]: no event kind"},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"A\", \"text\": \"a\"}]}", "more than one event kind"},
-        {"{\"version\": 1, \"events\": [{\"key\": \"A\", \"down\": true}]}", "x.json: events[0]: missing \"t\""},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"A\", \"text\": \"a\"}]}",
+         "more than one event kind"},
+        {"{\"version\": 1, \"events\": [{\"key\": \"A\", \"down\": true}]}",
+         "x.json: events[0]: missing \"t\""},
         {"{\"version\": 1, \"events\": [{\"t\": -1, \"quit\": true}]}", "x.json: events[0].t: negative time"},
-        {"{\"version\": 1, \"events\": [{\"t\": \"1\", \"quit\": true}]}", "x.json: events[0].t: not a number"},
+        {"{\"version\": 1, \"events\": [{\"t\": \"1\", \"quit\": true}]}",
+         "x.json: events[0].t: not a number"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"Spcae\", \"down\": true}]}",
          "x.json: events[0].key: unknown key \"Spcae\""},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"A\", \"down\": 1}]}", "events[0].down: not true or false"},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"axis\": \"Up\", \"value\": 1}]}", "events[0].axis: unknown axis \"Up\""},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"axis\": \"Vertical\", \"value\": 2}]}", "events[0].value: outside -1..1"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"A\", \"down\": 1}]}",
+         "events[0].down: not true or false"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"axis\": \"Up\", \"value\": 1}]}",
+         "events[0].axis: unknown axis \"Up\""},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"axis\": \"Vertical\", \"value\": 2}]}",
+         "events[0].value: outside -1..1"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"pointer\": \"press\", \"id\": 0, \"x\": 1, \"y\": 1}]}",
          "events[0].pointer: \"press\" is not down, move, up or cancel"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"pointer\": \"down\", \"id\": 0.5, \"x\": 1, \"y\": 1}]}",

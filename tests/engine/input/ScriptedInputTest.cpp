@@ -47,8 +47,7 @@ TEST_F(ScriptedInputTest, EventsLandInTheFrameTheirTimeIsReached) {
 
 TEST_F(ScriptedInputTest, OrderIsByTimeThenAsGiven) {
     auto script = std::make_unique<ScriptedInput>(std::vector<InputEvent>{
-        InputEvent::MakeKey(0.1, KeyCode::B, true),
-        InputEvent::MakeKey(0.0, KeyCode::A, true),
+        InputEvent::MakeKey(0.1, KeyCode::B, true), InputEvent::MakeKey(0.0, KeyCode::A, true),
         InputEvent::MakeKey(0.0, KeyCode::A, false),  // same time as the press: after it
     });
     ScriptedInput* s = script.get();

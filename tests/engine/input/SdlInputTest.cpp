@@ -203,12 +203,13 @@ TEST(SdlInputMapping, KeysAndStickValues) {
         SDL_Keycode sym;
         std::optional<KeyCode> key;
     };
-    for (const Case& c : {Case{SDLK_a, KeyCode::A}, Case{SDLK_z, KeyCode::Z}, Case{SDLK_0, KeyCode::Alpha0},
-                          Case{SDLK_9, KeyCode::Alpha9}, Case{SDLK_F1, KeyCode::F1}, Case{SDLK_F12, KeyCode::F12},
-                          Case{SDLK_KP_0, KeyCode::Keypad0}, Case{SDLK_KP_9, KeyCode::Keypad9},
-                          Case{SDLK_AC_BACK, KeyCode::Escape}, Case{SDLK_LSHIFT, KeyCode::LeftShift},
-                          Case{SDLK_RCTRL, KeyCode::RightControl}, Case{SDLK_RETURN, KeyCode::Return},
-                          Case{SDLK_F13, std::nullopt}, Case{SDLK_CAPSLOCK, std::nullopt}})
+    for (const Case& c :
+         {Case{SDLK_a, KeyCode::A}, Case{SDLK_z, KeyCode::Z}, Case{SDLK_0, KeyCode::Alpha0},
+          Case{SDLK_9, KeyCode::Alpha9}, Case{SDLK_F1, KeyCode::F1}, Case{SDLK_F12, KeyCode::F12},
+          Case{SDLK_KP_0, KeyCode::Keypad0}, Case{SDLK_KP_9, KeyCode::Keypad9},
+          Case{SDLK_AC_BACK, KeyCode::Escape}, Case{SDLK_LSHIFT, KeyCode::LeftShift},
+          Case{SDLK_RCTRL, KeyCode::RightControl}, Case{SDLK_RETURN, KeyCode::Return},
+          Case{SDLK_F13, std::nullopt}, Case{SDLK_CAPSLOCK, std::nullopt}})
         EXPECT_EQ(SdlInput::KeyFromSdl(c.sym), c.key) << SDL_GetKeyName(c.sym);
 
     EXPECT_EQ(SdlInput::StickValue(0, 0.19f), 0.0f);
