@@ -134,6 +134,9 @@ void WorldImpl::WakeAroundMoved() {
 void WorldImpl::RemoveJointConstraints() {
     for (auto& j : joints)
         if (j->constraint) {
+            // Bodies held asleep by the joint must feel its loss.
+            j->constraint->getRigidBodyA().activate(true);
+            j->constraint->getRigidBodyB().activate(true);
             world->removeConstraint(j->constraint.get());
             j->constraint.reset();
         }
