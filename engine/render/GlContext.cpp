@@ -55,7 +55,7 @@ public:
         int count = SDL_GetNumDisplayModes(display);
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode mode;
-            if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+            if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
             Resolution r{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60};
             if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
         }

@@ -258,3 +258,37 @@ TEST_F(RenderPictureTest, QualityLevelChangesTheShadowAndEdgesButKeepsTheScene) 
 }
 
 }  // namespace
+
+namespace {
+
+// The window back end (here SDL's off-screen video driver, which needs no display) draws the same
+// pixels as the surfaceless one.
+TEST(RenderWindowTest, WindowBackEndDrawsTheSamePictureAsTheHeadlessOne) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    RenderOptions options;
+    options.backend = RenderBackend::Window;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.softwareRendering = true;
+    auto window = CreateRenderDevice(options);
+    if (!window) GTEST_SKIP() << "no SDL video driver for a GL window here";
+    EXPECT_EQ(window->GetBackend(), RenderBackend::Window);
+    EXPECT_NE(window->GetWindow(), nullptr);
+    for (const Resolution& r : window->GetDisplayResolutions()) {
+        EXPECT_GT(r.width, 0);
+        EXPECT_GT(r.height, 0);
+    }
+    rendertest::PictureScene scene;
+    FrameDescription frame;
+    scene.Fill(frame);
+    window->Render(frame);
+    window->Present();
+    Picture fromWindow;
+    ASSERT_TRUE(window->ReadPixels(fromWindow.rgba, fromWindow.width, fromWindow.height));
+    window.reset();
+    if (!rendertest::Device(kWidth, kHeight)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+    Picture headless = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_LE(rendertest::Compare(fromWindow, headless, kChannelTolerance).fractionOver, kMaxFractionOver);
+}
+
+}  // namespace
