@@ -5,9 +5,11 @@ namespace engine {
 
 namespace {
 std::uint64_t g_nextId = 1;
+// Never destroyed: resources held by other statics (shared meshes, named assets) are released
+// during static destruction, in no fixed order with this queue.
 std::vector<RenderResource::Released>& ReleasedQueue() {
-    static std::vector<RenderResource::Released> queue;
-    return queue;
+    static auto* queue = new std::vector<RenderResource::Released>();
+    return *queue;
 }
 }  // namespace
 

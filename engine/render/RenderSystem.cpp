@@ -19,8 +19,10 @@
 namespace engine {
 
 RenderSystem& RenderSystem::Get() {
-    static RenderSystem system;
-    return system;
+    // Never destroyed: a GL context torn down during static destruction may outlive its driver.
+    // Shutdown() is the orderly end.
+    static auto* system = new RenderSystem();
+    return *system;
 }
 
 RenderSystem::RenderSystem() : _device(CreateNullRenderDevice(1280, 720)) {}
