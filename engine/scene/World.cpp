@@ -17,8 +17,9 @@ int ListIndex(unsigned hook) { return hook == HookFixedUpdate ? 0 : hook == Hook
 }  // namespace
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed: at exit the objects would die after the services their components use.
+    static World* world = new World();
+    return *world;
 }
 
 World::World()
