@@ -294,7 +294,7 @@ bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out
         replay.events.reserve(events->size());
         for (std::size_t i = 0; i < events->size(); ++i) {
             std::size_t before = found.size();
-            auto ev = ReadEvent(r, (*events)[i], fmt::format("events[{}]", i));
+            auto ev = ReadEvent(r, (*events)[i], fmt::format("$.events[{}]", i));
             if (ev && found.size() == before) replay.events.push_back(std::move(*ev));
         }
     }

@@ -37,7 +37,7 @@ struct Replay {
 
 // Reads `text` (named `sourceName` in messages). On any problem answers false and adds to `errors`
 // one line per problem, "<source>: <JSON path>: <what is wrong>", e.g.
-// "demo.json: events[3].key: unknown key \"Spcae\"". `out` is only written on success.
+// "demo.json: $.events[3].key: unknown key \"Spcae\"". `out` is only written on success.
 bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out,
                  std::vector<std::string>& errors);
 

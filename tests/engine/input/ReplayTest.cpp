@@ -228,35 +228,35 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithTheirPath) {
         {"{\"version\": 1, \"frameSeconds\": 0, \"events\": []}",
          "x.json: $.frameSeconds: not within (0, 1]"},
         {"{\"version\": 1, \"events\": [], \"extra\": 1}", "x.json: $: unknown member \"extra\""},
-        {"{\"version\": 1, \"events\": [7]}", "x.json: events[0]: not an object"},
-        {"{\"version\": 1, \"events\": [{\"t\": 1}]}", "x.json: events[0]: no event kind"},
+        {"{\"version\": 1, \"events\": [7]}", "x.json: $.events[0]: not an object"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1}]}", "x.json: $.events[0]: no event kind"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"A\", \"text\": \"a\"}]}",
          "more than one event kind"},
         {"{\"version\": 1, \"events\": [{\"key\": \"A\", \"down\": true}]}",
-         "x.json: events[0]: missing \"t\""},
-        {"{\"version\": 1, \"events\": [{\"t\": -1, \"quit\": true}]}", "x.json: events[0].t: negative time"},
+         "x.json: $.events[0]: missing \"t\""},
+        {"{\"version\": 1, \"events\": [{\"t\": -1, \"quit\": true}]}", "x.json: $.events[0].t: negative time"},
         {"{\"version\": 1, \"events\": [{\"t\": \"1\", \"quit\": true}]}",
-         "x.json: events[0].t: not a number"},
+         "x.json: $.events[0].t: not a number"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"Spcae\", \"down\": true}]}",
-         "x.json: events[0].key: unknown key \"Spcae\""},
+         "x.json: $.events[0].key: unknown key \"Spcae\""},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"A\", \"down\": 1}]}",
-         "events[0].down: not true or false"},
+         "$.events[0].down: not true or false"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"axis\": \"Up\", \"value\": 1}]}",
-         "events[0].axis: unknown axis \"Up\""},
+         "$.events[0].axis: unknown axis \"Up\""},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"axis\": \"Vertical\", \"value\": 2}]}",
-         "events[0].value: outside -1..1"},
+         "$.events[0].value: outside -1..1"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"pointer\": \"press\", \"id\": 0, \"x\": 1, \"y\": 1}]}",
-         "events[0].pointer: \"press\" is not down, move, up or cancel"},
+         "$.events[0].pointer: \"press\" is not down, move, up or cancel"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"pointer\": \"down\", \"id\": 0.5, \"x\": 1, \"y\": 1}]}",
-         "events[0].id: not a whole number"},
+         "$.events[0].id: not a whole number"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"pointer\": \"down\", \"id\": 0, \"x\": 1}]}",
-         "events[0]: missing \"y\""},
+         "$.events[0]: missing \"y\""},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"mouse\": \"down\", \"button\": 5, \"x\": 1, \"y\": 1}]}",
-         "events[0].button: not 0, 1 or 2"},
+         "$.events[0].button: not 0, 1 or 2"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"mouse\": \"click\", \"x\": 1, \"y\": 1}]}",
-         "events[0].mouse: \"click\" is not down, up or move"},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"scroll\": [1]}]}", "events[0].scroll: not [x, y]"},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"quit\": false}]}", "events[0].quit: not true"},
+         "$.events[0].mouse: \"click\" is not down, up or move"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"scroll\": [1]}]}", "$.events[0].scroll: not [x, y]"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"quit\": false}]}", "$.events[0].quit: not true"},
     };
     for (const Case& c : cases) {
         Replay out;
@@ -276,10 +276,10 @@ TEST_F(ReplayTest, LoadReportsEveryProblemAndMissingFiles) {
     EXPECT_TRUE(out.events.empty());
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_NE(lines[0].text.find("bad_events.json: events[0].key: unknown key \"Spcae\""), std::string::npos);
-    EXPECT_NE(lines[1].text.find("bad_events.json: events[1]: unknown member \"vaule\""), std::string::npos);
-    EXPECT_NE(lines[2].text.find("bad_events.json: events[1]: missing \"value\""), std::string::npos);
-    EXPECT_NE(lines[3].text.find("bad_events.json: events[3]: missing \"t\""), std::string::npos);
+    EXPECT_NE(lines[0].text.find("bad_events.json: $.events[0].key: unknown key \"Spcae\""), std::string::npos);
+    EXPECT_NE(lines[1].text.find("bad_events.json: $.events[1]: unknown member \"vaule\""), std::string::npos);
+    EXPECT_NE(lines[2].text.find("bad_events.json: $.events[1]: missing \"value\""), std::string::npos);
+    EXPECT_NE(lines[3].text.find("bad_events.json: $.events[3]: missing \"t\""), std::string::npos);
 
     log.Clear();
     EXPECT_FALSE(LoadReplay(kFixtures + "no_such_replay.json", out));
