@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/GltfLoader.h"
 #include "engine/render/LineStrip.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/ProceduralTextures.h"
@@ -184,4 +185,37 @@ TEST(QualitySettingsTest, LevelsZeroToThreeApplyAndOthersChangeNothing) {
         previousShadow = q.shadowResolution;
     }
     QualitySettings::SetQualityLevel(QualitySettings::defaultLevel);
+}
+
+TEST(GltfLoaderTest, ReadsTrianglesWithNodeTransformsInOurAxes) {
+    MeshPtr mesh = LoadGltfMesh(std::string(ROLLWORK_FIXTURES_DIR) + "/render/panel.gltf");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->name, "panel");
+    EXPECT_EQ(mesh->GetVertices().size(), 4u);
+    EXPECT_EQ(mesh->GetTriangleCount(), 2u);
+    // The node stands at +2 on the file's X, which points left in our axes.
+    EXPECT_NEAR(mesh->GetBounds().center.x, -2.0f, 1e-5f);
+    EXPECT_NEAR(mesh->GetBounds().extents.x, 0.5f, 1e-5f);
+    // The panel faces the file's +Z, our +Z too, and its triangles still face along their normals.
+    const auto& v = mesh->GetVertices();
+    const auto& idx = mesh->GetIndices();
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+        glm::vec3 face = glm::cross(v[idx[i + 1]] - v[idx[i]], v[idx[i + 2]] - v[idx[i]]);
+        EXPECT_GT(glm::dot(face, mesh->GetNormals()[idx[i]]), 0.0f);
+        EXPECT_GT(face.z, 0.0f);
+    }
+    EXPECT_EQ(mesh->GetUVs()[2], glm::vec2(1.0f, 0.0f));
+}
+
+TEST(GltfLoaderTest, UnreadableFilesGiveNullAndAnError) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "broken.gltf", "{ not json");
+    testsupport::WriteFile(dir / "empty.gltf", R"({"asset": {"version": "2.0"}})");
+    LogCapture capture;
+    for (const char* name : {"broken.gltf", "empty.gltf", "absent.glb"}) {
+        std::string error;
+        EXPECT_EQ(LoadGltfMesh(dir / name, &error), nullptr) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
 }
