@@ -292,3 +292,69 @@ TEST(RenderWindowTest, WindowBackEndDrawsTheSamePictureAsTheHeadlessOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class RenderLightAndSpriteTest : public RenderPictureTest {};
+
+TEST_F(RenderLightAndSpriteTest, PointLightLightsOnlyWithinItsRange) {
+    rendertest::PictureScene scene;
+    scene.withBall = false;
+    FrameDescription frame;
+    scene.Fill(frame);
+    frame.lights.clear();
+    frame.environment.ambientLight = Colors::black;
+    frame.environment.skybox = nullptr;
+    frame.cameras[0].clearFlags = CameraClearFlags::SolidColor;
+    frame.cameras[0].backgroundColor = Colors::black;
+    LightItem lamp;
+    lamp.type = LightType::Point;
+    lamp.position = {-2.0f, 0.5f, 0.0f};  // left of the middle of the floor
+    lamp.range = 2.0f;
+    lamp.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    lamp.intensity = 2.0f;
+    frame.lights.push_back(lamp);
+    Picture p = rendertest::Draw(frame, kWidth, kHeight);
+    auto brightness = [&](int x, int y) { return glm::length(glm::vec3(PixelColor(p, x, y))); };
+    // Find the brightest column on a floor row: it lies left of the middle; far right stays dark.
+    int row = 120, best = 0;
+    for (int x = 0; x < kWidth; ++x)
+        if (brightness(x, row) > brightness(best, row)) best = x;
+    EXPECT_LT(best, kWidth / 2);
+    EXPECT_GT(brightness(best, row), 0.2f);
+    EXPECT_LT(brightness(kWidth - 10, row), 0.02f);
+}
+
+TEST_F(RenderLightAndSpriteTest, SpriteShowsItsPictureTintedAndBlended) {
+    auto picture = ProceduralTextures::Checker({1, 0, 0, 1}, {1, 0, 0, 1}, 1, 8);
+    auto spriteMaterial = Material::Create(ShaderKind::Sprite);
+    auto quad = MeshPrimitives::CreateQuad();
+    FrameDescription frame;
+    CameraView camera;
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 1, 1};
+    camera.cameraToWorld = rendertest::PictureScene::LookFrom({0, 0, -3}, {0, 0, 0});
+    frame.cameras.push_back(camera);
+    DrawItem sprite;
+    sprite.mesh = quad.get();
+    sprite.material = spriteMaterial.get();
+    sprite.mainTextureOverride = picture.get();
+    sprite.castShadows = false;
+    frame.draws.push_back(sprite);
+    Picture opaque = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(opaque, kWidth / 2, kHeight / 2), Color(1, 0, 0, 1));
+    EXPECT_EQ(PixelColor(opaque, 5, 5), Color(0, 0, 1, 1));
+    // Half transparent: red over blue.
+    frame.draws[0].tint = {1, 1, 1, 0.5f};
+    Picture blended = rendertest::Draw(frame, kWidth, kHeight);
+    Color c = PixelColor(blended, kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);
+    EXPECT_NEAR(c.b, 0.5f, 0.02f);
+    // Seen from behind, a sprite still shows (it has no back face).
+    frame.cameras[0].cameraToWorld = rendertest::PictureScene::LookFrom({0, 0, 3}, {0, 0, 0});
+    frame.draws[0].tint = Colors::white;
+    Picture behind = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(behind, kWidth / 2, kHeight / 2), Color(1, 0, 0, 1));
+}
+
+}  // namespace
