@@ -12,6 +12,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/UserFolders.h"
+#include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "game/frame/Launch.h"
@@ -45,6 +46,7 @@ private:
         engine::MainLoop::Get().ClearHooks();
         engine::MainLoop::Get().ResetTime();
         engine::MainThreadQueue::Clear();
+        engine::Input::Reset();
     }
 };
 
