@@ -304,6 +304,7 @@ private:
 };
 
 void GlRenderDevice::Init() {
+    RenderResource::AddReleaseList(&_released);
     _standard = Link(GlShaders::meshVertex, GlShaders::standardFragment, "Standard");
     _unlit = Link(GlShaders::meshVertex, GlShaders::unlitFragment, "Unlit");
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
@@ -329,6 +330,7 @@ void GlRenderDevice::Init() {
 }
 
 void GlRenderDevice::Shutdown() {
+    RenderResource::RemoveReleaseList(&_released);
     for (auto& [id, m] : _meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -400,8 +402,6 @@ void GlRenderDevice::EnsureShadowMap(int size) {
 }
 
 void GlRenderDevice::FreeReleased() {
-    _released.clear();
-    RenderResource::TakeReleased(_released);
     for (const auto& r : _released) {
         if (r.kind == RenderResourceKind::Mesh) {
             auto it = _meshes.find(r.id);
@@ -424,6 +424,7 @@ void GlRenderDevice::FreeReleased() {
             _lines.erase(it);
         }
     }
+    _released.clear();
 }
 
 const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {

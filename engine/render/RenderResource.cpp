@@ -1,26 +1,32 @@
 // The id counter and the queue of released GPU resources.
 #include "engine/render/RenderResource.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 std::uint64_t g_nextId = 1;
 // Never destroyed: resources held by other statics (shared meshes, named assets) are released
-// during static destruction, in no fixed order with this queue.
-std::vector<RenderResource::Released>& ReleasedQueue() {
-    static auto* queue = new std::vector<RenderResource::Released>();
-    return *queue;
+// during static destruction, in no fixed order with this table. With no GPU back end alive
+// nothing is recorded, so a null back end does not collect ids forever.
+std::vector<std::vector<RenderResource::Released>*>& ReleaseLists() {
+    static auto* lists = new std::vector<std::vector<RenderResource::Released>*>();
+    return *lists;
 }
 }  // namespace
 
 RenderResource::RenderResource(RenderResourceKind kind) : _resourceId(g_nextId++), _kind(kind) {}
 
-RenderResource::~RenderResource() { ReleasedQueue().push_back({_kind, _resourceId}); }
+RenderResource::~RenderResource() {
+    for (auto* list : ReleaseLists()) list->push_back({_kind, _resourceId});
+}
 
-void RenderResource::TakeReleased(std::vector<Released>& out) {
-    auto& queue = ReleasedQueue();
-    out.insert(out.end(), queue.begin(), queue.end());
-    queue.clear();
+void RenderResource::AddReleaseList(std::vector<Released>* list) { ReleaseLists().push_back(list); }
+
+void RenderResource::RemoveReleaseList(std::vector<Released>* list) {
+    auto& lists = ReleaseLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
 }
 
 }  // namespace engine

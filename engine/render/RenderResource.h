@@ -1,7 +1,7 @@
 // Identity shared by everything the GPU back end caches (meshes, textures, line strips): a unique
 // id that is never reused, and a version that grows with every change, so a back end uploads data
-// once and again only after it changed. Destroyed resources queue their id for the back end to
-// free its copy at the start of the next frame.
+// once and again only after it changed. A destroyed resource puts its id on the release list of
+// every GPU back end alive, which frees its copy at the start of its next frame.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,10 @@ public:
         RenderResourceKind kind;
         std::uint64_t id;
     };
-    // Moves the ids released since the last call into `out` (main thread only).
-    static void TakeReleased(std::vector<Released>& out);
+    // A back end's release list: ids of destroyed resources are appended to it until it is removed.
+    // Main thread only.
+    static void AddReleaseList(std::vector<Released>* list);
+    static void RemoveReleaseList(std::vector<Released>* list);
 
 protected:
     explicit RenderResource(RenderResourceKind kind);
