@@ -23,14 +23,14 @@ struct LoadedAsset {
 };
 
 struct AssetFile {
-    std::string path;             // the asset path asked for, without extension ("UI/UITemplate/_UIRoot")
-    std::filesystem::path file;   // the file found for it
-    std::filesystem::path root;   // the assets folder it was found in
+    std::string path;            // the asset path asked for, without extension ("UI/UITemplate/_UIRoot")
+    std::filesystem::path file;  // the file found for it
+    std::filesystem::path root;  // the assets folder it was found in
 };
 
 struct AssetLoader {
-    std::type_index type = typeid(void);   // the class of the assets it makes
-    std::vector<std::string> extensions;   // tried in order, e.g. {".json", ".txt"}
+    std::type_index type = typeid(void);  // the class of the assets it makes
+    std::vector<std::string> extensions;  // tried in order, e.g. {".json", ".txt"}
     // Any thread. Answers the decoded data, or null after logging why the file cannot be used.
     std::function<std::shared_ptr<void>(const AssetFile& file)> read;
     // Main thread. Makes the asset from what `read` answered (never null here).

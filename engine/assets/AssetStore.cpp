@@ -115,9 +115,12 @@ Object* AssetStore::Load(std::type_index type, const std::string& path) {
     return Create(key, *loader, f, std::move(data));
 }
 
-GameObject* AssetStore::LoadTemplate(const std::string& path) { return Load<GameObject>(path); }
+GameObject* AssetStore::LoadTemplate(const std::string& path) {
+    return Load<GameObject>(path);
+}
 
-void AssetStore::LoadAsync(std::type_index type, const std::string& path, std::function<void(Object*)> callback) {
+void AssetStore::LoadAsync(std::type_index type, const std::string& path,
+                           std::function<void(Object*)> callback) {
     Key key{type, path};
     if (!IsValidPath(path)) {
         Log::WarningF("Assets", "'{}' is not a valid asset path", path);
@@ -127,7 +130,8 @@ void AssetStore::LoadAsync(std::type_index type, const std::string& path, std::f
     if (FindCached(key)) {
         // Cached: still on a later frame, so callers see one behaviour. Looked up again then, in
         // case it was dropped in between.
-        MainThreadQueue::Post([this, key, callback] { Call(callback, Load(key.first, key.second), key.second); });
+        MainThreadQueue::Post(
+            [this, key, callback] { Call(callback, Load(key.first, key.second), key.second); });
         return;
     }
     if (auto it = _pending.find(key); it != _pending.end()) {
@@ -147,14 +151,17 @@ void AssetStore::LoadAsync(std::type_index type, const std::string& path, std::f
     auto task = RunTask([read = loader.read, f]() { return read(f); });
     task->ContinueWith([this, key, generation, loader, f](Task<std::shared_ptr<void>>& t) {
         std::shared_ptr<void> data;
-        if (!t.IsFaulted()) data = t.Result();
-        else Log::ErrorF("Assets", "{}: reading failed: {}", f.file.string(), t.Error());
-        MainThreadQueue::Post([this, key, generation, loader, f, data] { FinishAsync(key, generation, &loader, f, data); });
+        if (!t.IsFaulted())
+            data = t.Result();
+        else
+            Log::ErrorF("Assets", "{}: reading failed: {}", f.file.string(), t.Error());
+        MainThreadQueue::Post(
+            [this, key, generation, loader, f, data] { FinishAsync(key, generation, &loader, f, data); });
     });
 }
 
-void AssetStore::FinishAsync(const Key& key, std::uint64_t generation, const AssetLoader* loader, AssetFile file,
-                             std::shared_ptr<void> data) {
+void AssetStore::FinishAsync(const Key& key, std::uint64_t generation, const AssetLoader* loader,
+                             AssetFile file, std::shared_ptr<void> data) {
     if (generation != _generation) return;  // Clear() answered these callbacks already
     auto it = _pending.find(key);
     if (it == _pending.end()) return;

@@ -51,10 +51,10 @@ public:
 
     template <typename T>
     void LoadAsync(const std::string& path, std::function<void(T*)> callback) {
-        LoadAsync(typeid(T), path, callback ? std::function<void(Object*)>([callback](Object* o) {
-            callback(dynamic_cast<T*>(o));
-        })
-                                            : std::function<void(Object*)>());
+        LoadAsync(typeid(T), path,
+                  callback
+                      ? std::function<void(Object*)>([callback](Object* o) { callback(dynamic_cast<T*>(o)); })
+                      : std::function<void(Object*)>());
     }
     // `callback` may be empty: the asset is loaded and cached all the same.
     void LoadAsync(std::type_index type, const std::string& path, std::function<void(Object*)> callback);
@@ -90,7 +90,8 @@ private:
     };
     Object* FindCached(const Key& key);
     Object* Store(const Key& key, LoadedAsset asset);
-    Object* Create(const Key& key, const AssetLoader& loader, const AssetFile& file, std::shared_ptr<void> data);
+    Object* Create(const Key& key, const AssetLoader& loader, const AssetFile& file,
+                   std::shared_ptr<void> data);
     void FinishAsync(const Key& key, std::uint64_t generation, const AssetLoader* loader, AssetFile file,
                      std::shared_ptr<void> data);
     static void Deliver(std::vector<std::function<void(Object*)>>& callbacks, const Key& key);

@@ -29,7 +29,8 @@ namespace {
     };
     loader.create = [](const AssetFile& f, std::shared_ptr<void> data) {
         LoadedAsset out;
-        out.object = TemplateReader::Build(*std::static_pointer_cast<nlohmann::json>(data), f.file.string(), f.path);
+        out.object =
+            TemplateReader::Build(*std::static_pointer_cast<nlohmann::json>(data), f.file.string(), f.path);
         return out;
     };
     AssetStore::RegisterLoader(std::move(loader));

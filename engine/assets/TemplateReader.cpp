@@ -26,16 +26,20 @@ std::vector<std::string>& BuildStack() {
     return stack;
 }
 
-std::string Shown(const std::string& jsonPath) { return jsonPath.empty() ? "/" : jsonPath; }
+std::string Shown(const std::string& jsonPath) {
+    return jsonPath.empty() ? "/" : jsonPath;
+}
 
 class Builder {
 public:
-    Builder(std::string file, std::string assetPath) : _file(std::move(file)), _assetPath(std::move(assetPath)) {
+    Builder(std::string file, std::string assetPath)
+        : _file(std::move(file)), _assetPath(std::move(assetPath)) {
         _ctx.file = _file;
         _ctx.problems = &_problems;
         _ctx.deferRef = [this](const std::string& path, const std::string& component, GameObject* owner,
                                std::string jsonPath, std::function<bool(Object*)> assign) {
-            _refs.push_back({path, component, Ref<GameObject>(owner), std::move(jsonPath), std::move(assign)});
+            _refs.push_back(
+                {path, component, Ref<GameObject>(owner), std::move(jsonPath), std::move(assign)});
         };
     }
 
@@ -120,7 +124,8 @@ private:
         }
         if (!o) {
             std::string name = parent ? "GameObject" : std::filesystem::path(_file).stem().string();
-            o = parent ? GameObject::Create(name, parent) : GameObject::Create(name, World::Get().templateScene());
+            o = parent ? GameObject::Create(name, parent)
+                       : GameObject::Create(name, World::Get().templateScene());
         }
 
         const json* components = nullptr;
@@ -133,25 +138,36 @@ private:
             _ctx.owner = o;
             if (key == "template") {
             } else if (key == "name") {
-                if (v.is_string()) o->SetName(v.get<std::string>());
-                else Problem(path, "expected a string, got " + v.dump());
+                if (v.is_string())
+                    o->SetName(v.get<std::string>());
+                else
+                    Problem(path, "expected a string, got " + v.dump());
             } else if (key == "tag") {
-                if (v.is_string()) o->SetTag(v.get<std::string>());
-                else Problem(path, "expected a string, got " + v.dump());
+                if (v.is_string())
+                    o->SetTag(v.get<std::string>());
+                else
+                    Problem(path, "expected a string, got " + v.dump());
             } else if (key == "active") {
-                if (v.is_boolean()) o->SetActive(v.get<bool>());
-                else Problem(path, "expected true or false, got " + v.dump());
+                if (v.is_boolean())
+                    o->SetActive(v.get<bool>());
+                else
+                    Problem(path, "expected true or false, got " + v.dump());
             } else if (key == "layer") {
                 if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31)
                     o->SetLayer(v.get<int>());
-                else Problem(path, "expected a layer 0 to 31, got " + v.dump());
+                else
+                    Problem(path, "expected a layer 0 to 31, got " + v.dump());
             } else if (key == "position" || key == "scale") {
                 glm::vec3 value(0.0f);
-                if (key == "scale") value = o->transform()->localScale();
-                else value = o->transform()->localPosition();
+                if (key == "scale")
+                    value = o->transform()->localScale();
+                else
+                    value = o->transform()->localPosition();
                 if (FieldTraits<glm::vec3>::Read(value, v, _ctx)) {
-                    if (key == "scale") o->transform()->SetLocalScale(value);
-                    else o->transform()->SetLocalPosition(value);
+                    if (key == "scale")
+                        o->transform()->SetLocalScale(value);
+                    else
+                        o->transform()->SetLocalPosition(value);
                 }
             } else if (key == "rotation") {
                 glm::quat value = o->transform()->localRotation();
@@ -236,8 +252,10 @@ private:
                 std::string fieldPath = path + "/" + key;
                 if (key == "enabled") {
                     if (auto* b = dynamic_cast<Behaviour*>(component)) {
-                        if (it->is_boolean()) b->SetEnabled(it->get<bool>());
-                        else Problem(fieldPath, "expected true or false, got " + it->dump());
+                        if (it->is_boolean())
+                            b->SetEnabled(it->get<bool>());
+                        else
+                            Problem(fieldPath, "expected true or false, got " + it->dump());
                         continue;
                     }
                 }
@@ -300,10 +318,13 @@ private:
             if (!d.component.empty()) {
                 const TypeInfo* type = TypeRegistry::Find(d.component);
                 Component* c = type ? target->GetComponent(*type) : nullptr;
-                if (!type) Problem(d.jsonPath, "unknown component type '" + d.component + "' in reference");
-                else if (!c) Problem(d.jsonPath, "'" + target->name() + "' has no " + d.component);
+                if (!type)
+                    Problem(d.jsonPath, "unknown component type '" + d.component + "' in reference");
+                else if (!c)
+                    Problem(d.jsonPath, "'" + target->name() + "' has no " + d.component);
                 else if (!d.assign(c))
-                    Problem(d.jsonPath, "the " + d.component + " of '" + target->name() + "' does not fit the field");
+                    Problem(d.jsonPath,
+                            "the " + d.component + " of '" + target->name() + "' does not fit the field");
                 if (!c) d.assign(nullptr);
                 continue;
             }
@@ -345,7 +366,8 @@ std::shared_ptr<nlohmann::json> TemplateReader::Parse(const std::string& text, c
     }
 }
 
-GameObject* TemplateReader::Build(const nlohmann::json& j, const std::string& file, const std::string& assetPath) {
+GameObject* TemplateReader::Build(const nlohmann::json& j, const std::string& file,
+                                  const std::string& assetPath) {
     Builder builder(file, assetPath);
     return builder.Build(j);
 }

@@ -111,7 +111,8 @@ TEST_F(Store, AsyncTemplatesAreBuiltOnceForEveryCallerAndMissingGivesNull) {
     });
     AssetStore::Get().LoadAsync<GameObject>("Test/lamp", nullptr);  // no callback: loaded all the same
     EXPECT_FALSE(missingDone);
-    ASSERT_TRUE(FramesUntil([&] { return first && second && missingDone && AssetStore::Get().pendingCount() == 0; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return first && second && missingDone && AssetStore::Get().pendingCount() == 0; }));
     EXPECT_EQ(first, second);
     EXPECT_EQ(calledOn, mainThread);
     EXPECT_EQ(missing, nullptr);
