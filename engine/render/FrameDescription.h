@@ -56,6 +56,8 @@ struct DrawItem {
     Color tint{1.0f};
     // Replaces the material's main texture when set (a sprite's picture).
     const Texture2D* mainTextureOverride = nullptr;
+    // Among transparent items: lower orders draw first (under), then farther before nearer.
+    int sortingOrder = 0;
 };
 
 struct LightItem {

@@ -862,7 +862,9 @@ void GlRenderDevice::Collect(const FrameDescription& frame, const CameraView& ca
         ++_stats.visibleItems;
         int queue = item.material->GetRenderQueue();
         if (queue >= RenderQueue::Transparent) {
-            _transparent.push_back({i, dist, static_cast<std::uint64_t>(queue), 0});
+            // Queue, then sorting order (offset to stay unsigned), then distance in the comparison.
+            std::uint64_t order = static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder) + (1ll << 31));
+            _transparent.push_back({i, dist, static_cast<std::uint64_t>(queue), order});
         } else {
             std::uint64_t k1 = (static_cast<std::uint64_t>(queue) << 48) | (static_cast<std::uint64_t>(kind) << 40) |
                                (item.material->GetId() & 0xFFFFFFFFFFull);
@@ -878,6 +880,7 @@ void GlRenderDevice::Collect(const FrameDescription& frame, const CameraView& ca
     });
     std::sort(_transparent.begin(), _transparent.end(), [](const Visible& a, const Visible& b) {
         if (a.key1 != b.key1) return a.key1 < b.key1;
+        if (a.key2 != b.key2) return a.key2 < b.key2;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.index < b.index;
     });

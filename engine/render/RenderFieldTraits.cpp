@@ -38,8 +38,12 @@ bool ReadMaterial(MaterialPtr& out, const nlohmann::json& j, FieldReadContext& c
         ctx.jsonPath = base + "/" + key;
         if (key == "name" || key == "shader") continue;
         if (key == "renderQueue") {
-            if (value.is_number_integer()) material->SetRenderQueue(value.get<int>());
-            else ctx.Problem("expected an integer render queue"), ok = false;
+            if (value.is_number_integer()) {
+                material->SetRenderQueue(value.get<int>());
+            } else {
+                ctx.Problem("expected an integer render queue");
+                ok = false;
+            }
         } else if (key == "offsets" || key == "scales") {
             if (!value.is_object()) {
                 ctx.Problem("expected an object of texture names to [x, y]");

@@ -86,6 +86,7 @@ void RenderSystem::Gather(FrameDescription& frame) {
         item.receiveShadows = false;
         item.tint = s->color;
         item.mainTextureOverride = s->sprite.get();
+        item.sortingOrder = s->sortingOrder;
         frame.draws.push_back(item);
     }
     for (LineRenderer* l : LineRenderer::All()) {

@@ -358,3 +358,29 @@ TEST_F(RenderLightAndSpriteTest, SpriteShowsItsPictureTintedAndBlended) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderLightAndSpriteTest, HigherSortingOrderDrawsOverNearerSprites) {
+    auto red = ProceduralTextures::Checker({1, 0, 0, 1}, {1, 0, 0, 1}, 1, 8);
+    auto green = ProceduralTextures::Checker({0, 1, 0, 1}, {0, 1, 0, 1}, 1, 8);
+    auto material = Material::Create(ShaderKind::Sprite);
+    auto quad = MeshPrimitives::CreateQuad();
+    FrameDescription frame;
+    CameraView camera;
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.cameraToWorld = rendertest::PictureScene::LookFrom({0, 0, -3}, {0, 0, 0});
+    frame.cameras.push_back(camera);
+    DrawItem near, far;
+    near.mesh = far.mesh = quad.get();
+    near.material = far.material = material.get();
+    near.mainTextureOverride = red.get();
+    near.localToWorld = glm::translate(glm::mat4(1.0f), {0, 0, -0.5f});
+    far.mainTextureOverride = green.get();
+    frame.draws = {far, near};
+    EXPECT_EQ(PixelColor(rendertest::Draw(frame, kWidth, kHeight), kWidth / 2, kHeight / 2), Color(1, 0, 0, 1));
+    frame.draws[0].sortingOrder = 1;  // the far one now draws last, over the near one
+    EXPECT_EQ(PixelColor(rendertest::Draw(frame, kWidth, kHeight), kWidth / 2, kHeight / 2), Color(0, 1, 0, 1));
+}
+
+}  // namespace
