@@ -201,7 +201,7 @@ void WorldImpl::Deliver(ColliderRecord* self, Fn&& fn) {
     Ref<GameObject> bodyRef(bodyObject != own ? bodyObject : nullptr);
     // By index and through refs: a handler may add, disable or destroy components and objects.
     auto deliverTo = [&](Ref<GameObject> target) {
-        for (std::size_t i = 0;; ++i) {
+        for (std::size_t i = 1;; ++i) {  // 0 is the Transform
             GameObject* o = target.Get();
             if (!o || i >= o->components().size()) return;
             Component* c = o->components()[i].get();
@@ -264,11 +264,14 @@ void WorldImpl::RaiseEvents() {
             if (!bothAlive(p)) return;
             ColliderRecord* self = side == 0 ? p.a : p.b;
             ColliderRecord* other = side == 0 ? p.b : p.a;
+            bool filled = false;
             Deliver(self, [&](Component* c) {
                 if (!other->Alive()) return;
-                // Refilled for each receiver: a handler may have changed what it was handed.
-                FillCollision(p, side == 0);
-                if (phase == Phase::Exit) collision.contacts.clear(), collision.impulse = glm::vec3(0.0f);
+                if (!filled) {  // once per side, and only when someone receives it
+                    FillCollision(p, side == 0);
+                    if (phase == Phase::Exit) collision.contacts.clear(), collision.impulse = glm::vec3(0.0f);
+                    filled = true;
+                }
                 if (phase == Phase::Enter) c->OnCollisionEnter(collision);
                 else if (phase == Phase::Stay) c->OnCollisionStay(collision);
                 else c->OnCollisionExit(collision);

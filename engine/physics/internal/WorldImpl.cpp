@@ -96,6 +96,9 @@ void WorldImpl::RemoveBodyFromWorld(BodyRecord& b) {
 void WorldImpl::AddObjectToWorld(ColliderRecord& c) {
     if (c.inWorld || !c.object) return;
     world->addCollisionObject(c.object.get());
+    // As Bullet does for static bodies: a static object counts as asleep, so that pairs of it and
+    // sleeping bodies cost nothing (the contacts are kept, and stay events go on).
+    c.object->forceActivationState(ISLAND_SLEEPING);
     c.inWorld = true;
 }
 

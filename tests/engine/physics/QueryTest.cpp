@@ -38,6 +38,13 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 2.0f, LayerMasks::All, hit, QueryTriggerInteraction::Ignore));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0}, 100.0f, LayerMasks::All, hit));
 
+    // A ray starting inside a collider does not hit that collider.
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {1, 0, 0}, 100.0f, LayerMasks::All, hit));
+    EXPECT_EQ(hit.collider->gameObject(), far);
+    Sphere("Round", {20, 20, 0}, 1.0f);
+    Step();
+    EXPECT_FALSE(Physics::Raycast({20, 20, 0}, {0, 1, 0}, 100.0f, LayerMasks::All, hit)) << hit.distance;
+
     std::vector<RaycastHit> all;
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.0f, LayerMasks::All, all), 3);
     ASSERT_EQ(all.size(), 3u);
