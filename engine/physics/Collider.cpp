@@ -31,7 +31,8 @@ void Collider::GetBounds(glm::vec3& min, glm::vec3& max) const {
     min = max = glm::vec3(0.0f);
     if (!_record || _record->excluded || !_record->btShape) return;
     btTransform t;
-    if (_record->object) {
+    if (_record->role != physics_detail::ColliderRecord::Role::Child) {
+        if (!_record->object) return;
         t = _record->object->getWorldTransform();
     } else if (_record->owner && _record->owner->body) {
         t = _record->owner->body->getWorldTransform() *

@@ -193,6 +193,8 @@ void WorldImpl::RefilterAll() {
         if (b->inWorld) {
             world->removeRigidBody(b->body.get());
             world->addRigidBody(b->body.get());
+            // Its contacts went with it: a sleeping body would not make them again.
+            if (!b->kinematic) b->body->activate(true);
         }
     for (auto& c : colliders)
         if (c->inWorld) {

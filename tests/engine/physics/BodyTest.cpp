@@ -87,6 +87,18 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+TEST_F(PhysicsTest, ForceAtAPositionPushesAndTurns) {
+    GameObject* o = Sphere("Body", {0, 0, 0}, 0.5f);
+    Rigidbody* rb = Body(o, 1.0f);
+    rb->useGravity = false;
+    rb->angularDrag = 0.0f;
+    // An impulse of 0.1 along +X at 1 above the centre: dv = 0.1, torque (0, 0, -0.1) on inertia 0.1.
+    rb->AddForceAtPosition({0.1f, 0, 0}, {0, 1, 0}, ForceMode::Impulse);
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 0.1f, 1e-5);
+    EXPECT_NEAR(rb->angularVelocity().z, -1.0f, 1e-4);
+}
+
 TEST_F(PhysicsTest, TorqueTurnsAndFreezeRotationHoldsIt) {
     GameObject* a = Sphere("Free", {0, 0, 0}, 0.5f);
     GameObject* b = Sphere("Frozen", {5, 0, 0}, 0.5f);
@@ -267,6 +279,11 @@ TEST_F(PhysicsTest, RestingBodySleepsKeepsItsStayEventsAndWakesWhenTheFloorGoes)
     log->Clear();
     Step(10);
     EXPECT_EQ(log->Count("CollisionStay:Floor"), 10);
+    // A change of the layer matrix re-files every object; a sleeper keeps its contact.
+    Physics::IgnoreLayerCollision(5, 6);
+    Step(10);
+    EXPECT_EQ(log->Count("CollisionStay:Floor"), 20);
+    EXPECT_EQ(log->Count("CollisionExit:Floor"), 0);
     floor->GetComponent<BoxCollider>()->SetEnabled(false);
     Step(10);
     EXPECT_FALSE(rb->IsSleeping());
