@@ -442,6 +442,7 @@ void WorldImpl::BuildJoints() {
     for (auto& jr : joints) {
         Joint* joint = jr->joint;
         if (!joint) continue;
+        jr->builtConnected = joint->connectedBody.Id();
         auto own = bodyByObject.find(joint->gameObject());
         if (own == bodyByObject.end() || !own->second->body) {
             Log::WarningF("Physics", "joint on {} has no rigid body on its object: it does nothing", joint->name());
@@ -518,6 +519,8 @@ void WorldImpl::Push(float dt) {
         if (c->role == ColliderRecord::Role::Child && c->owner && (c->owner->dirty || !c->owner->body))
             c->owner->children.push_back(c.get());
     for (auto& b : bodies) SyncBody(*b, dt);
+    for (auto& j : joints)
+        if (j->joint && !(j->joint->connectedBody.Id() == j->builtConnected)) jointsDirty = true;
     BuildJoints();
     WakeAroundMoved();
     // The scene graph is consumed.

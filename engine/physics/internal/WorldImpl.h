@@ -95,6 +95,7 @@ struct JointRecord {
     std::unique_ptr<btTypedConstraint> constraint;
     bool framesSet = false;
     std::uint64_t connectedKey = 0;  // which body the frames were taken against
+    ObjectId builtConnected;         // connectedBody when the constraint was built
     btTransform frameA, frameB;
 };
 

@@ -300,6 +300,24 @@ TEST_F(PhysicsTest, RestingBodySleepsKeepsItsStayEventsAndWakesWhenTheFloorGoes)
     EXPECT_LT(ball->transform()->position().y, y);
 }
 
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    auto shoot = [&](CollisionDetectionMode mode) {
+        SetUp();
+        Box("Wall", {5, 0, 0}, {0.1f, 4, 4});
+        GameObject* shot = Sphere("Shot", {0, 0, 0}, 0.1f);
+        Rigidbody* rb = Body(shot);
+        rb->useGravity = false;
+        rb->collisionDetectionMode = mode;
+        rb->SetVelocity({150, 0, 0});  // 3 units a step
+        Step(5);
+        EXPECT_EQ(rb->collisionDetectionMode, mode);
+        return shot->transform()->position().x;
+    };
+    EXPECT_GT(shoot(CollisionDetectionMode::Discrete), 6.0f);  // tunnels through
+    EXPECT_LT(shoot(CollisionDetectionMode::Continuous), 5.0f);
+    EXPECT_LT(shoot(CollisionDetectionMode::ContinuousDynamic), 5.0f);
+}
+
 TEST_F(PhysicsTest, CapsuleAndMeshCollidersCollide) {
     // A floor made of two triangles, and a capsule standing on it.
     GameObject* ground = GameObject::Create("Ground");

@@ -136,6 +136,13 @@ TEST_F(PhysicsTest, FixedJointHoldsABodyToAnotherAndToTheWorld) {
     Step(100);
     EXPECT_NEAR(weight->transform()->position().y, 3.5f, 0.02f);
     EXPECT_NEAR(free->transform()->position().y, 3.5f, 0.02f);
+    // Connected elsewhere later: it holds to the new body where it is now.
+    GameObject* other = Box("Other", {0, 3.5f, 3}, {1, 1, 1});
+    Body(other, 1.0f, true);
+    weight->GetComponent<FixedJoint>()->connectedBody = other->GetComponent<Rigidbody>();
+    anchor->transform()->SetPosition({0, 50, 0});
+    Step(30);
+    EXPECT_NEAR(weight->transform()->position().y, 3.5f, 0.02f);
     // Removed at once, the joint lets go at the next step.
     DestroyImmediate(weight->GetComponent<FixedJoint>());
     Step(30);
