@@ -139,6 +139,7 @@ TEST_F(PhysicsTest, FixedJointHoldsABodyToAnotherAndToTheWorld) {
     // Connected elsewhere later: it holds to the new body where it is now.
     GameObject* other = Box("Other", {0, 3.5f, 3}, {1, 1, 1});
     Body(other, 1.0f, true);
+    Step();
     weight->GetComponent<FixedJoint>()->connectedBody = other->GetComponent<Rigidbody>();
     anchor->transform()->SetPosition({0, 50, 0});
     Step(30);
