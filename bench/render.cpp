@@ -61,7 +61,7 @@ struct Stage {
 // a few ramps and a wooden ball near the start.
 Stage BuildStage() {
     World::Get().Reset();
-    RenderSettings::Reset();
+    RenderSettings::Reset();  // the default sky: clouds and hills
     RenderSettings::ambientLight = {0.5f, 0.55f, 0.6f, 1.0f};
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;

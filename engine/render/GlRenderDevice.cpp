@@ -40,7 +40,7 @@ enum Uniform {
     uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
     uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
     uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
-    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, UniformCount
+    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
     "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
@@ -49,7 +49,7 @@ const char* const kUniformNames[UniformCount] = {
     "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
     "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
     "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
-    "uStartColor", "uEndColor", "uShadowTaps"};
+    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor"};
 
 struct Program {
     GLuint id = 0;
@@ -899,6 +899,7 @@ void GlRenderDevice::DrawSky(const FrameDescription& frame, const CameraView& ca
     glUniform3fv(_sky[uGround], 1, glm::value_ptr(Rgb(sky->GetColor(id.groundColor))));
     glUniform3fv(_sky[uTint], 1, glm::value_ptr(Rgb(sky->GetColor(id.tint))));
     glUniform3fv(_sky[uCloudColor], 1, glm::value_ptr(Rgb(sky->GetColor(id.cloudColor))));
+    glUniform4fv(_sky[uHillColor], 1, glm::value_ptr(sky->GetColor(id.hillColor)));
     glUniform1f(_sky[uExposure], sky->GetFloat(id.exposure));
     glUniform1f(_sky[uSunSize], sky->GetFloat(id.sunSize));
     glUniform1f(_sky[uRotation], glm::radians(sky->GetFloat(id.rotation)));

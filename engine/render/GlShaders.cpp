@@ -198,7 +198,12 @@ uniform float uRotation;  // radians about the vertical
 uniform bool uHasClouds;
 uniform sampler2D uClouds;
 uniform vec3 uCloudColor;
+uniform vec4 uHillColor;  // rgb, and how much of it (0: no hills)
 const float PI = 3.14159265;
+// Height of a range of hills at an azimuth: a few sines of whole periods, so it wraps around.
+float hills(float a, float seed) {
+    return 0.035 + 0.025 * sin(a * 3.0 + seed) + 0.015 * sin(a * 7.0 + seed * 2.3) + 0.008 * sin(a * 17.0 + seed * 0.7);
+}
 void main() {
     vec4 p = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 d = normalize(p.xyz / p.w);
@@ -207,18 +212,26 @@ void main() {
     if (y >= 0.0) {
         c = mix(uHorizon, uTop, pow(y, 0.45));
     } else {
-        c = mix(uHorizon, uGround, pow(min(-y * 4.0, 1.0), 0.6));
+        c = mix(uHorizon, uGround, smoothstep(0.0, 0.6, -y));
     }
     float sun = dot(d, uSunDirection);
     float disc = smoothstep(cos(uSunSize * 1.2), cos(uSunSize * 0.8), sun);
     float glow = pow(max(sun, 0.0), 64.0) * 0.35 + pow(max(sun, 0.0), 8.0) * 0.12;
     c += uSunColor * (disc + glow);
+    float a = atan(d.x, d.z) + uRotation;
     if (uHasClouds && y > 0.0) {
-        float a = atan(d.x, d.z) + uRotation;
         vec2 uv = vec2(a / (2.0 * PI), 1.0 - asin(min(y, 1.0)) / (0.5 * PI));
         vec4 cloud = textureLod(uClouds, uv, 0.0);
         float lit = 0.8 + 0.2 * max(dot(d, uSunDirection), 0.0);
         c = mix(c, cloud.rgb * uCloudColor * lit, cloud.a * smoothstep(0.0, 0.06, y));
+    }
+    if (uHillColor.a > 0.0 && y < 0.09) {
+        // Two ranges: far ones pale with haze, near ones fuller; both fade into the ground below.
+        float farHill = smoothstep(0.004, 0.0, y - hills(a, 1.7) * 0.8);
+        float nearHill = smoothstep(0.004, 0.0, y - hills(a + 1.3, 4.1) * 0.55 + 0.012) * smoothstep(-0.3, -0.03, y);
+        vec3 haze = mix(uHillColor.rgb, uHorizon, 0.55);
+        c = mix(c, haze, farHill * uHillColor.a * smoothstep(-0.3, -0.01, y));
+        c = mix(c, uHillColor.rgb * (0.85 + 4.0 * max(y, 0.0)), nearHill * uHillColor.a);
     }
     fragColor = vec4(c * uTint * uExposure, 1.0);
 }

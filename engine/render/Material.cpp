@@ -41,7 +41,7 @@ const Material::Ids& Material::Id() {
                          PropertyToID("_Cutoff"),        PropertyToID("_Tint"),        PropertyToID("_TintColor"),
                          PropertyToID("_SkyTint"),       PropertyToID("_HorizonColor"), PropertyToID("_GroundColor"),
                          PropertyToID("_Exposure"),      PropertyToID("_SunSize"),     PropertyToID("_Rotation"),
-                         PropertyToID("_CloudColor"),    PropertyToID("_BumpScale")};
+                         PropertyToID("_CloudColor"),    PropertyToID("_BumpScale"),   PropertyToID("_HillColor")};
     return ids;
 }
 
@@ -132,8 +132,9 @@ void Material::SetShader(ShaderKind shader) {
         case ShaderKind::Sky:
             Declare(ids.skyTint, Type::Color, Color(0.24f, 0.52f, 0.9f, 1.0f), 0.0f);
             Declare(ids.horizonColor, Type::Color, Color(0.8f, 0.89f, 0.98f, 1.0f), 0.0f);
-            Declare(ids.groundColor, Type::Color, Color(0.4f, 0.43f, 0.46f, 1.0f), 0.0f);
+            Declare(ids.groundColor, Type::Color, Color(0.6f, 0.68f, 0.76f, 1.0f), 0.0f);
             Declare(ids.cloudColor, Type::Color, Colors::white, 0.0f);
+            Declare(ids.hillColor, Type::Color, Color(0.32f, 0.52f, 0.4f, 0.0f), 0.0f);  // alpha 0: no hills
             Declare(ids.tint, Type::Color, Colors::white, 0.0f);
             Declare(ids.exposure, Type::Float, {}, 1.0f);
             Declare(ids.sunSize, Type::Float, {}, 0.04f);

@@ -110,7 +110,7 @@ public:
     // Ids of the properties the back end reads.
     struct Ids {
         int color, mainTex, secondTex, emissionColor, glossiness, metallic, cutoff, tint, tintColor;
-        int skyTint, horizonColor, groundColor, exposure, sunSize, rotation, cloudColor, bumpScale;
+        int skyTint, horizonColor, groundColor, exposure, sunSize, rotation, cloudColor, bumpScale, hillColor;
     };
     static const Ids& Id();
 

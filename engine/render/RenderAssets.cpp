@@ -43,6 +43,7 @@ MaterialPtr BuiltInMaterial(std::string_view name) {
     if (name == "Default-Skybox") {
         auto sky = Material::Create(ShaderKind::Sky, "Default-Skybox");
         sky->SetMainTexture(FindTexture("Procedural/Clouds"));
+        sky->SetColor("_HillColor", {0.32f, 0.52f, 0.4f, 1.0f});
         return sky;
     }
     if (name == "Sprites-Default") return Material::Create(ShaderKind::Sprite, "Sprites-Default");
