@@ -4,9 +4,11 @@
 
 #include <stdexcept>
 
+#include "engine/assets/TextAsset.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
+#include "game/data/AssetManager.h"
 #include "game/data/ConfigParsing.h"
 #include "game/data/LanguageManager.h"
 #include "game/timing/TaskExtensions.h"
@@ -31,21 +33,26 @@ engine::Routine GameConfig::LoadAsync() {
     Link();
 }
 
-WaitValuePtr<std::string> GameConfig::RequestText(const std::string& name) {
-    if (_source) return _source(name);
-    auto none = std::make_shared<WaitValue<std::string>>();
-    none->SetError("no configuration source");
-    return none;
+engine::Routine GameConfig::ReadTextAsync(std::string path, std::shared_ptr<std::optional<std::string>> text) {
+    if (_source) {
+        WaitValuePtr<std::string> file = _source(path);
+        co_await file;
+        if (!file->isError()) *text = file->Value();
+        co_return;
+    }
+    auto asset = AssetManager::inst().loader->WaitLoadAsync<engine::TextAsset>(EAssetType::Config, path);
+    co_await asset;
+    if (!asset->isError() && asset->Value()) *text = asset->Value()->text;
 }
 
 template <class R, class Parse>
 engine::Routine GameConfig::LoadDictAsync(std::string path, std::map<int, R>* variable, Parse parse) {
-    WaitValuePtr<std::string> text = RequestText(path);
-    co_await text;
-    if (text->isError()) co_return;  // no such file: the table stays as it was
+    auto text = std::make_shared<std::optional<std::string>>();
+    co_await ReadTextAsync(path, text);
+    if (!*text) co_return;  // no such file: the table stays as it was
 
     auto parsed = TaskExtensions::WaitTaskValue(
-        [parse, body = text->Value()] { return ConfigParsing::ToTable(parse(body)); });
+        [parse, body = std::move(**text)] { return ConfigParsing::ToTable(parse(body)); });
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
@@ -56,11 +63,11 @@ engine::Routine GameConfig::LoadDictAsync(std::string path, std::map<int, R>* va
 }
 
 engine::Routine GameConfig::LoadListAsync(std::string path, std::vector<StoryConfig>* variable) {
-    WaitValuePtr<std::string> text = RequestText(path);
-    co_await text;
-    if (text->isError()) co_return;
+    auto text = std::make_shared<std::optional<std::string>>();
+    co_await ReadTextAsync(path, text);
+    if (!*text) co_return;
 
-    auto parsed = TaskExtensions::WaitTaskValue([body = text->Value()] { return ConfigParsing::ParseStories(body); });
+    auto parsed = TaskExtensions::WaitTaskValue([body = std::move(**text)] { return ConfigParsing::ParseStories(body); });
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
@@ -71,11 +78,11 @@ engine::Routine GameConfig::LoadListAsync(std::string path, std::vector<StoryCon
 }
 
 engine::Routine GameConfig::LoadLanguageAsync(std::string path) {
-    WaitValuePtr<std::string> text = RequestText(path);
-    co_await text;
-    if (text->isError()) co_return;  // silently: every lookup falls back to the empty text
+    auto text = std::make_shared<std::optional<std::string>>();
+    co_await ReadTextAsync(path, text);
+    if (!*text) co_return;  // silently: every lookup falls back to the empty text
 
-    auto parsed = TaskExtensions::WaitTaskValue([body = text->Value()] { return nlohmann::ordered_json::parse(body); });
+    auto parsed = TaskExtensions::WaitTaskValue([body = std::move(**text)] { return nlohmann::ordered_json::parse(body); });
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());

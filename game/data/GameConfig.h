@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,9 @@ public:
     const TalkConfig* FindTalk(int id) const;
     const StoryConfig* FindStory(const std::string& name) const;
 
-    // Where the configuration texts come from: a function that answers, for a file name such as
-    // "Stage", an awaitable text, or an error when there is no such file. The game uses the
-    // asset loader's Config kind; tests, tools and benchmarks may read a folder of their own.
+    // Where the configuration texts come from when not from the asset loader (kind Config, the
+    // default): a function that answers, for a file name such as "Stage", an awaitable text, or an
+    // error when there is no such file. For tests and tools; an empty one restores the default.
     using TextSource = std::function<WaitValuePtr<std::string>(const std::string& name)>;
     void SetTextSource(TextSource source) { _source = std::move(source); }
     // Reads <folder>/<name>.json on a worker thread; a missing file is an error.
@@ -62,7 +63,8 @@ public:
 private:
     GameConfig() = default;
 
-    WaitValuePtr<std::string> RequestText(const std::string& name);
+    // Fills `text` with the file's content, or leaves it empty when there is no such file.
+    engine::Routine ReadTextAsync(std::string path, std::shared_ptr<std::optional<std::string>> text);
     template <class R, class Parse>
     engine::Routine LoadDictAsync(std::string path, std::map<int, R>* variable, Parse parse);
     engine::Routine LoadListAsync(std::string path, std::vector<StoryConfig>* variable);

@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "game/data/AssetManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageDefine.h"
@@ -19,11 +21,19 @@ class ShippedDataTest : public datatest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        GameConfig::inst().SetTextSource(GameConfig::FolderTextSource(std::string(ROLLWORK_ASSETS_DIR) + "/Config"));
+        // Through the asset loader, as the game reads them.
+        engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
+        AssetManager::inst().Init();
         engine::LogCapture log;
         ASSERT_TRUE(RunRoutine(GameConfig::inst().LoadAsync()));
         for (const engine::LogLine& line : log.Lines())
             EXPECT_EQ(line.level, engine::LogLevel::Info) << line.tag << ": " << line.text;
+    }
+
+    void TearDown() override {
+        DataTest::TearDown();
+        engine::AssetStore::Get().Clear();
+        engine::AssetStore::Get().SetRoot("assets");
     }
 
     // Every text id, in both languages, with a text that is not empty.
