@@ -224,8 +224,20 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
             btTransform rel = BodyPose(*c.owner->rb).inverse() * ColliderPose(*col, c.shape.center);
             glm::vec3 p = ToGlm(rel.getOrigin());
             glm::quat q = ToGlm(rel.getRotation());
-            if (glm::length(p - c.localPosition) > 1e-5f || std::fabs(glm::dot(q, c.localRotation)) < 1.0f - 1e-6f)
-                c.owner->dirty = true;
+            if (glm::length(p - c.localPosition) > 1e-5f || std::fabs(glm::dot(q, c.localRotation)) < 1.0f - 1e-6f) {
+                if (c.owner->compound && c.childIndex >= 0 && c.owner->body) {
+                    // Only its place in the body changed (an animated part): move the child, keep
+                    // the body and its contacts.
+                    c.localPosition = p;
+                    c.localRotation = q;
+                    c.owner->compound->updateChildTransform(c.childIndex, rel, true);
+                    c.owner->body->activate(true);
+                    c.owner->body->setUserIndex3(steps);
+                    anyMoved = true;
+                } else {
+                    c.owner->dirty = true;
+                }
+            }
         }
     } else if (c.dirty) {
         RebuildStandalone(c);

@@ -1,4 +1,5 @@
 // Bodies under gravity, drag, forces, constraints, kinematic moves, scale and compound shapes.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -233,6 +234,15 @@ TEST_F(PhysicsTest, ScaleChangesResizeTheShape) {
     EXPECT_NEAR(ball->transform()->position().y, 2.5f, 0.05f);
 }
 
+// The last step's events include the left box's stay with the floor.
+bool LeftBoxStillTouches(const EventLog* log) {
+    return !log->collisions.empty() &&
+           std::any_of(log->collisions.end() - std::min<std::ptrdiff_t>(3, log->collisions.size()),
+                       log->collisions.end(), [](const Collision& c) {
+                           return !c.contacts.empty() && c.contacts[0].thisCollider->gameObject()->name() == "Left";
+                       });
+}
+
 TEST_F(PhysicsTest, ChildCollidersBelongToTheNearestBodyAbove) {
     Box("Floor", {0, 0, 0}, {20, 1, 20});
     GameObject* cart = GameObject::Create("Cart");
@@ -261,6 +271,17 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheNearestBodyAbove) {
     // Collisions of both children with the floor reach the body's object, per collider pair.
     EXPECT_EQ(cartLog->Count("CollisionEnter:Floor"), 2);
     EXPECT_EQ(rightLog->Count("CollisionEnter:Floor"), 1);
+
+    // A child moved within its body (an animated part) moves its shape and keeps the contacts.
+    right->transform()->SetLocalPosition({1, 2, 0});
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(right->transform()->position() + glm::vec3(0, 3, 0), {0, -1, 0}, 10.0f,
+                                 LayerMasks::All, hit, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject(), right);
+    EXPECT_NEAR(hit.point.y, right->transform()->position().y + 0.5f, 0.01f);
+    EXPECT_EQ(cartLog->Count("CollisionExit:Floor"), 1);  // the right box left the floor...
+    EXPECT_EQ(LeftBoxStillTouches(cartLog), true);  // ...the left one did not
 
     // Without its body the children become static colliders (they stay where they are).
     DestroyImmediate(rb);
