@@ -160,6 +160,7 @@ void BM_RenderStageFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["uploaded_bytes"] = static_cast<double>(stats.uploadedBytes);  // of the last frame
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);

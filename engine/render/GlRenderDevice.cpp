@@ -266,8 +266,16 @@ private:
 
     Program _standard, _unlit, _sky, _line, _shadow;
     GLuint _emptyVao = 0;
-    GLuint _instanceVbo = 0;
-    std::size_t _instanceCapacity = 0;
+    // One instance buffer per pass of the frame (shadow map, each camera), holding what was last
+    // sent, so that a pass whose instances did not change sends nothing.
+    struct InstanceSlot {
+        GLuint vbo = 0;
+        std::size_t capacity = 0;
+        std::vector<InstanceData> sent;
+    };
+    std::vector<InstanceSlot> _instanceSlots;
+    std::size_t _nextSlot = 0;
+    GLuint _instanceVbo = 0;  // the buffer of the pass being drawn
 
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
@@ -311,7 +319,6 @@ void GlRenderDevice::Init() {
     _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
     glGenVertexArrays(1, &_emptyVao);
-    glGenBuffers(1, &_instanceVbo);
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
@@ -347,7 +354,7 @@ void GlRenderDevice::Shutdown() {
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
     for (Program* p : {&_standard, &_unlit, &_sky, &_line, &_shadow}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &_emptyVao);
-    glDeleteBuffers(1, &_instanceVbo);
+    for (auto& slot : _instanceSlots) glDeleteBuffers(1, &slot.vbo);
 }
 
 void GlRenderDevice::DestroyTargets() {
@@ -464,6 +471,7 @@ const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, _meshScratch.size() * sizeof(float), _meshScratch.data(), GL_STATIC_DRAW);
+    _stats.uploadedBytes += static_cast<long long>(_meshScratch.size() * sizeof(float) + mesh->GetIndices().size() * 4);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh->GetIndices().size() * 4, mesh->GetIndices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -493,6 +501,7 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->GetWidth(), texture->GetHeight(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture->GetPixels().data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        _stats.uploadedBytes += static_cast<long long>(texture->GetPixels().size());
         GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -543,6 +552,7 @@ const GpuLine* GlRenderDevice::LineFor(const LineStrip* strip) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, _lineScratch.size() * sizeof(LineVertex), _lineScratch.data(), GL_STATIC_DRAW);
+    _stats.uploadedBytes += static_cast<long long>(_lineScratch.size() * sizeof(LineVertex) + _indexScratch.size() * 4);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, _indexScratch.size() * 4, _indexScratch.data(), GL_STATIC_DRAW);
     for (GLuint loc = 0; loc < 3; ++loc) {
@@ -606,13 +616,23 @@ void GlRenderDevice::SkyColors(const FrameDescription& frame, glm::vec3& top, gl
 }
 
 void GlRenderDevice::UploadInstances() {
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    if (_nextSlot == _instanceSlots.size()) {
+        _instanceSlots.emplace_back();
+        glGenBuffers(1, &_instanceSlots.back().vbo);
+    }
+    InstanceSlot& slot = _instanceSlots[_nextSlot++];
+    _instanceVbo = slot.vbo;
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
     std::size_t bytes = _instances.size() * sizeof(InstanceData);
-    if (bytes > _instanceCapacity) {
-        _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, _instanceCapacity, nullptr, GL_STREAM_DRAW);
+    if (slot.sent.size() == _instances.size() && std::memcmp(slot.sent.data(), _instances.data(), bytes) == 0)
+        return;
+    if (bytes > slot.capacity) {
+        slot.capacity = std::max(bytes, slot.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, slot.capacity, nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _instances.data());
+    slot.sent.assign(_instances.begin(), _instances.end());
+    _stats.uploadedBytes += static_cast<long long>(bytes);
 }
 
 void GlRenderDevice::SetupInstanceAttributes(std::uint32_t firstInstance) {
@@ -1049,6 +1069,7 @@ void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView&
 void GlRenderDevice::Render(const FrameDescription& frame) {
     _context->MakeCurrent();
     _stats = {};
+    _nextSlot = 0;
     FreeReleased();
     int drawableW = 0, drawableH = 0;
     if (_context->GetDrawableSize(drawableW, drawableH)) Resize(drawableW, drawableH);

@@ -37,6 +37,7 @@ struct RenderStats {
     int visibleItems = 0;     // draws and lines that passed culling, over all cameras
     int culledItems = 0;
     long long triangles = 0;
+    long long uploadedBytes = 0;  // meshes, textures, lines and instance data sent to the GPU
 };
 
 struct Resolution {

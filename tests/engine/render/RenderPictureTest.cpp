@@ -384,3 +384,29 @@ TEST_F(RenderLightAndSpriteTest, HigherSortingOrderDrawsOverNearerSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderPictureTest, UnchangedSceneSendsNothingToTheGpuOnTheNextFrame) {
+    rendertest::PictureScene scene;
+    FrameDescription frame;
+    scene.Fill(frame);
+    RenderDevice* device = rendertest::Device(kWidth, kHeight);
+    device->Render(frame);
+    device->Render(frame);
+    EXPECT_EQ(device->GetStats().uploadedBytes, 0);
+    // A moved object sends its instances again; a changed texture is sent again, once.
+    frame.draws[1].localToWorld = glm::translate(glm::mat4(1.0f), {0.5f, 0.5f, 0.0f});
+    device->Render(frame);
+    EXPECT_GT(device->GetStats().uploadedBytes, 0);
+    device->Render(frame);
+    EXPECT_EQ(device->GetStats().uploadedBytes, 0);
+    scene.ballMaterial->GetMainTexture()->SetPixel(0, 0, Colors::black);
+    scene.ballMaterial->GetMainTexture()->Apply();
+    device->Render(frame);
+    EXPECT_GE(device->GetStats().uploadedBytes, 128 * 128 * 4);
+    device->Render(frame);
+    EXPECT_EQ(device->GetStats().uploadedBytes, 0);
+}
+
+}  // namespace
