@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationAssets.h"
+#include "engine/anim/AnimationTargets.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace animtest {
+
+std::vector<std::string>& Heard() {
+    static std::vector<std::string> h;
+    return h;
+}
+
+// Receives the clip events and notes where the door was when each came.
+class Listener final : public Behaviour {
+    ENGINE_COMPONENT(Listener)
+public:
+    void OnAnimatorOpened() {
+        Transform* door = transform()->Find("Door");
+        Heard().push_back("opened at y=" + std::to_string(door->localPosition().y));
+    }
+    void OnPlaySound(int id) { Heard().push_back("sound " + std::to_string(id)); }
+    void OnBlink() { Heard().push_back("blink"); }
+};
+
+// Stands in for a renderer: one colour property, "_Color".
+class FakeRenderer final : public Component, public AnimatedMaterialProperties {
+    ENGINE_COMPONENT(FakeRenderer)
+public:
+    glm::vec4 color{1, 1, 1, 1};
+    int writes = 0;
+    int FindAnimatedProperty(std::string_view n) const override { return n == "_Color" ? 5 : -1; }
+    float GetAnimatedFloat(int) const override { return 0.0f; }
+    void SetAnimatedFloat(int, float) override {}
+    glm::vec4 GetAnimatedColor(int) const override { return color; }
+    void SetAnimatedColor(int, const glm::vec4& c) override {
+        color = c;
+        ++writes;
+    }
+};
+
+class Gate final : public Behaviour {
+    ENGINE_COMPONENT(Gate)
+};
+
+}  // namespace animtest
+
+using animtest::FakeRenderer;
+using animtest::Gate;
+using animtest::Heard;
+using animtest::Listener;
+
+ENGINE_REGISTER(Listener, engine::Behaviour) {
+    type.Handler("OnAnimatorOpened", &Listener::OnAnimatorOpened);
+    type.Handler("OnPlaySound", &Listener::OnPlaySound);
+    type.Handler("OnBlink", &Listener::OnBlink);
+}
+ENGINE_REGISTER(FakeRenderer, engine::Component) {}
+ENGINE_REGISTER(Gate, engine::Behaviour) {}
+
+namespace {
+
+class Animating : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Get().Reset();
+        Heard().clear();
+        AssetStore::Get().SetRoot(ROLLWORK_FIXTURES_DIR);
+        root = GameObject::Create("switch");
+        door = GameObject::Create("Door", root->transform())->transform();
+        lamp = GameObject::Create("Lamp", root->transform());
+        lamp->AddComponent<Gate>();
+        renderer = lamp->AddComponent<FakeRenderer>();
+        root->AddComponent<Listener>();
+        animator = root->AddComponent<Animator>();
+        animator->SetController(AnimationAssets::LoadController("anim/switch"));
+        ASSERT_TRUE(animator->hasController());
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        AssetStore::Get().Clear();
+    }
+    void Steps(int n, float dt = 0.125f) {
+        for (int i = 0; i < n; ++i) AnimatorSystem::Update(dt, dt);
+    }
+    GameObject* root = nullptr;
+    Transform* door = nullptr;
+    GameObject* lamp = nullptr;
+    FakeRenderer* renderer = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(Animating, OpeningStateMovesTheChildAndRaisesOpenedAtItsEnd) {
+    EXPECT_EQ(animator->CurrentStateName(0), "closed");
+    animator->Play("opening", 0, 0.0f);
+    EXPECT_EQ(animator->CurrentStateName(0), "opening");
+    Steps(2);  // 0.25 s
+    EXPECT_NEAR(door->localPosition().y, 0.5f, 1e-5f);
+    EXPECT_NEAR(door->localEulerAngles().z, 45.0f, 1e-3f);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"sound 7"}));
+    AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("opening"));
+    EXPECT_TRUE(info.IsName("Base Layer.opening"));
+    EXPECT_NEAR(info.normalizedTime, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
+    Steps(2);  // 0.5 s: the end, where the event sits
+    ASSERT_EQ(Heard().size(), 2u);
+    EXPECT_EQ(Heard()[1], "opened at y=1.000000");
+    EXPECT_EQ(animator->CurrentStateName(0), "opened");
+    Steps(10);
+    EXPECT_EQ(Heard().size(), 2u);  // once only
+    EXPECT_NEAR(door->localPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(door->localEulerAngles().z, 90.0f, 1e-3f);
+}
+
+TEST_F(Animating, TriggersStartTransitionsAndAreConsumed) {
+    animator->SetTrigger("Play");
+    EXPECT_TRUE(animator->GetBool("Play"));
+    Steps(1);
+    EXPECT_EQ(animator->CurrentStateName(0), "opening");
+    EXPECT_FALSE(animator->GetBool("Play"));
+    EXPECT_NEAR(door->localPosition().y, 0.25f, 1e-5f);  // the whole step ran in the new state
+    Steps(3);
+    EXPECT_EQ(animator->CurrentStateName(0), "opened");
+    // Parameters of other kinds.
+    animator->SetFloat("power", 2.0f);
+    animator->SetBool("open", true);
+    EXPECT_FLOAT_EQ(animator->GetFloat("power"), 2.0f);
+    EXPECT_TRUE(animator->GetBool("open"));
+    LogCapture capture;
+    animator->SetInteger("power", 1);  // wrong type
+    animator->SetTrigger("nothing");
+    animator->Play("nowhere");
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 3u);
+    EXPECT_EQ(animator->CurrentStateName(0), "opened");
+}
+
+TEST_F(Animating, HashesIdentifyStatesForAReset) {
+    const int start = animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    EXPECT_EQ(start, Animator::StringToHash("closed"));
+    EXPECT_NE(start, Animator::StringToHash("opened"));
+    animator->Play("opened", 0, 0.0f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(door->localPosition().y, 1.0f);
+    animator->Play(start, 0, 0.0f);
+    Steps(1);
+    EXPECT_EQ(animator->CurrentStateName(0), "closed");
+    EXPECT_FLOAT_EQ(door->localPosition().y, 0.0f);
+    EXPECT_TRUE(animator->HasState(0, Animator::StringToHash("blink")));
+    EXPECT_FALSE(animator->HasState(1, Animator::StringToHash("blink")));
+    // Playing the current state again with the "keep" time goes on where it is.
+    animator->Play("opening", 0, 0.0f);
+    Steps(1);
+    animator->Play("opening");
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    animator->Play("opening", -1, 0.5f);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+}
+
+TEST_F(Animating, LoopingClipDrivesActiveFlagsMaterialsAndEnabledFlagsThenDefaultsReturn) {
+    Gate* gate = lamp->GetComponent<Gate>();
+    animator->Play("blink", 0, 0.0f);  // one pass of 1 s at speed 2: 0.5 s
+    Steps(1);                          // clip time 0.25
+    EXPECT_TRUE(lamp->activeSelf());
+    EXPECT_NEAR(renderer->color.a, 0.75f, 1e-5f);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"blink"}));
+    Steps(1);  // clip time 0.5: off
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_FALSE(gate->enabled());
+    Steps(2);  // clip time 1.0 = the second pass starts
+    EXPECT_TRUE(lamp->activeSelf());
+    EXPECT_TRUE(gate->enabled());
+    EXPECT_EQ(Heard().size(), 2u);
+    Steps(4);
+    EXPECT_EQ(Heard().size(), 3u);
+    // Back in a state that does not animate the lamp: it returns to what it was when bound.
+    animator->Play("opened", 0, 0.0f);
+    renderer->color = {0.2f, 0.2f, 0.2f, 0.2f};
+    Steps(1);
+    EXPECT_TRUE(lamp->activeSelf());
+    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f);
+    // Unchanged values are not written again.
+    const int writes = renderer->writes;
+    Steps(3);
+    EXPECT_EQ(renderer->writes, writes);
+}
+
+TEST_F(Animating, CrossFadeBlendsTheTwoStates) {
+    animator->CrossFadeInFixedTime("opened", 0.5f, 0);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    Steps(2);
+    EXPECT_NEAR(door->localPosition().y, 0.5f, 1e-5f);
+    Steps(2);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_NEAR(door->localPosition().y, 1.0f, 1e-5f);
+    animator->CrossFade("closed", 0.5f, 0);  // half of "opened" (0.5 s): 0.25 s
+    Steps(1);
+    EXPECT_NEAR(door->localPosition().y, 0.5f, 1e-5f);
+    Steps(1);
+    EXPECT_NEAR(door->localPosition().y, 0.0f, 1e-5f);
+}
+
+TEST_F(Animating, PausedWhileDisabledResetByDeactivationAndTimeScale) {
+    animator->Play("opening", 0, 0.0f);
+    Steps(1);
+    animator->SetEnabled(false);
+    Steps(4);
+    EXPECT_NEAR(door->localPosition().y, 0.25f, 1e-5f);
+    EXPECT_EQ(animator->CurrentStateName(0), "opening");
+    animator->SetEnabled(true);
+    Steps(1);
+    EXPECT_NEAR(door->localPosition().y, 0.5f, 1e-5f);
+
+    root->SetActive(false);
+    EXPECT_EQ(AnimatorSystem::Count(), 0);
+    root->SetActive(true);
+    EXPECT_EQ(animator->CurrentStateName(0), "closed");
+
+    // A time scale of 0 gives scaled animators no time; unscaled ones run on.
+    animator->Play("opening", 0, 0.0f);
+    AnimatorSystem::Update(0.0f, 0.125f);
+    AnimatorSystem::Update(0.0f, 0.125f);
+    EXPECT_NEAR(door->localPosition().y, 0.0f, 1e-5f);
+    animator->updateMode = AnimatorUpdateMode::UnscaledTime;
+    AnimatorSystem::Update(0.0f, 0.125f);
+    EXPECT_NEAR(door->localPosition().y, 0.25f, 1e-5f);
+    animator->updateMode = AnimatorUpdateMode::AnimatePhysics;
+    AnimatorSystem::Update(0.125f, 0.125f);
+    EXPECT_NEAR(door->localPosition().y, 0.25f, 1e-5f);
+    AnimatorSystem::FixedUpdate(0.125f);
+    EXPECT_NEAR(door->localPosition().y, 0.5f, 1e-5f);
+    animator->speed = 0.5f;
+    AnimatorSystem::FixedUpdate(0.125f);
+    EXPECT_NEAR(door->localPosition().y, 0.625f, 1e-5f);
+}
+
+TEST_F(Animating, EventsWithoutAHandlerLogAnErrorAndAHandlerMayDestroyTheAnimator) {
+    root->GetComponent<Listener>()->SetEnabled(false);  // disabled components still receive
+    DestroyImmediate(root->GetComponent<Listener>());
+    LogCapture capture;
+    animator->Play("opening", 0, 0.0f);
+    Steps(4);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);  // OnPlaySound and OnAnimatorOpened
+    EXPECT_EQ(AnimatorSystem::Count(), 1);
+    DestroyImmediate(root);
+    Steps(1);
+    EXPECT_EQ(AnimatorSystem::Count(), 0);
+}
+
+TEST_F(Animating, TheControllerLoadsFromTheTemplateFieldAndKinematicMovesGoThroughThePoseWriter) {
+    GameObject* o = GameObject::Create("second");
+    o->SetActive(false);
+    GameObject::Create("Door", o->transform());
+    auto* a = o->AddComponent<Animator>();
+    a->controller = "anim/switch";
+    o->SetActive(true);  // Awake loads it
+    ASSERT_TRUE(a->hasController());
+    EXPECT_EQ(a->CurrentStateName(0), "closed");
+    EXPECT_NE(Animator::StaticType().FindField("controller"), nullptr);
+
+    static int poses = 0;
+    poses = 0;
+    SetAnimatedPoseWriter([](Transform& t, const AnimatedPose& pose) {
+        ++poses;
+        WriteAnimatedPoseDirectly(t, pose);
+    });
+    a->Play("opening", 0, 0.0f);
+    Steps(1);
+    SetAnimatedPoseWriter(nullptr);
+    EXPECT_EQ(poses, 1);  // only the door that moved: the first animator rests in "closed"
+    EXPECT_NEAR(o->transform()->Find("Door")->localPosition().y, 0.25f, 1e-5f);
+
+    LogCapture capture;
+    GameObject* p = GameObject::Create("third");
+    p->SetActive(false);
+    auto* b = p->AddComponent<Animator>();
+    b->controller = "anim/none";
+    p->SetActive(true);
+    EXPECT_FALSE(b->hasController());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+TEST(AnimatorController, ReportsEveryProblemWithFileAndPath) {
+    LogCapture capture;
+    auto c = AnimationAssets::ControllerFromText(R"({
+      "parameters": [{"name": "go", "type": "Bool"}, {"name": "bad"}],
+      "clips": {"a": {"length": 1, "curves": [{"path": "X", "property": "wobble", "curve": [[0, 0]]},
+                                              {"path": "X", "property": "localPosition.y", "curve": [[1, 0], [0, 1]]}],
+                      "events": [{"time": 2, "function": "Late"}, {"time": 0.5}]}},
+      "layers": [{"defaultState": "missing", "states": [
+          {"name": "s1", "clip": "a", "transitions": [{"to": "s2"}, {"to": "nowhere", "exitTime": 1},
+                                                    {"to": "s2", "conditions": [{"parameter": "nope"}]}]},
+          {"name": "s2", "clip": "gone"}]}]})",
+                                                  "bad.json");
+    ASSERT_NE(c, nullptr);  // usable: the problems are dropped
+    const char* expected[] = {"/parameters/1",
+                              "/clips/a/curves/0/property",
+                              "/clips/a/curves/1/curve",
+                              "/clips/a/events/1",
+                              "/clips/a/events: event \"Late\" lies past",
+                              "/layers/0/states/1/clip",
+                              "/layers/0/defaultState",
+                              "/layers/0/states/0/transitions/0: a transition needs an exit time or a condition",
+                              "/layers/0/states/0/transitions/1/to",
+                              "/layers/0/states/0/transitions/2/conditions/0"};
+    for (const char* e : expected) EXPECT_EQ(capture.Count(LogLevel::Error, std::string("bad.json: ") + e), 1u) << e;
+    EXPECT_EQ(capture.Count(LogLevel::Error), std::size(expected));
+    EXPECT_TRUE(c->layers[0].states[0].transitions.empty());
+    EXPECT_EQ(c->layers[0].states[1].clip, -1);
+    EXPECT_EQ(AnimationAssets::ControllerFromText(R"({"layers": []})", "empty.json"), nullptr);
+    EXPECT_EQ(AnimationAssets::ControllerFromText("{", "broken.json"), nullptr);
+}
+
+}  // namespace
