@@ -295,11 +295,13 @@ TEST_F(PhysicsTest, RestingBodySleepsKeepsItsStayEventsAndWakesWhenTheFloorGoes)
     GameObject* ball = Box("Crate", {0, 1.5f, 0}, {1, 1, 1});
     Rigidbody* rb = Body(ball);
     EventLog* log = Log(ball);
+    Box("Zone", {0, 1.5f, 0}, {3, 3, 3}, true);
     for (int i = 0; i < 500 && !rb->IsSleeping(); ++i) Step();
     ASSERT_TRUE(rb->IsSleeping());
     log->Clear();
     Step(10);
     EXPECT_EQ(log->Count("CollisionStay:Floor"), 10);
+    EXPECT_EQ(log->Count("TriggerStay:Zone"), 10);
     // A change of the layer matrix re-files every object; a sleeper keeps its contact.
     Physics::IgnoreLayerCollision(5, 6);
     Step(10);
