@@ -26,6 +26,7 @@ struct AssetFile {
     std::string path;            // the asset path asked for, without extension ("UI/UITemplate/_UIRoot")
     std::filesystem::path file;  // the file found for it
     std::filesystem::path root;  // the assets folder it was found in
+    bool async = false;          // read on a worker thread: a loader may read ahead what it will need
 };
 
 struct AssetLoader {

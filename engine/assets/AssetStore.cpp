@@ -115,6 +115,16 @@ Object* AssetStore::Load(std::type_index type, const std::string& path) {
     return Create(key, *loader, f, std::move(data));
 }
 
+Object* AssetStore::Adopt(std::type_index type, const std::string& path, std::shared_ptr<void> data) {
+    Key key{type, path};
+    if (Object* o = FindCached(key)) return o;
+    const AssetLoader* loader = FindLoader(type);
+    if (!loader || loader->extensions.empty() || !data || !IsValidPath(path)) return nullptr;
+    std::filesystem::path file = Resolve(type, path);
+    if (file.empty()) file = _root / (path + loader->extensions.front());  // read, then gone
+    return Create(key, *loader, AssetFile{path, file, _root}, std::move(data));
+}
+
 GameObject* AssetStore::LoadTemplate(const std::string& path) {
     return Load<GameObject>(path);
 }
@@ -146,7 +156,7 @@ void AssetStore::LoadAsync(std::type_index type, const std::string& path,
     }
     _pending[key].callbacks.push_back(std::move(callback));
     AssetLoader loader = *found;  // a copy: the registry may change while the file is read
-    AssetFile f{path, file, _root};
+    AssetFile f{path, file, _root, true};
     std::uint64_t generation = _generation;
     auto task = RunTask([read = loader.read, f]() { return read(f); });
     task->ContinueWith([this, key, generation, loader, f](Task<std::shared_ptr<void>>& t) {

@@ -59,6 +59,10 @@ public:
     // `callback` may be empty: the asset is loaded and cached all the same.
     void LoadAsync(std::type_index type, const std::string& path, std::function<void(Object*)> callback);
 
+    // Makes (and caches) the asset of `path` from data its loader's `read` answered earlier, as a
+    // loader that read ahead does; answers the cached asset when there is one already.
+    Object* Adopt(std::type_index type, const std::string& path, std::shared_ptr<void> data);
+
     // A template's prototype root, or null.
     GameObject* LoadTemplate(const std::string& path);
 

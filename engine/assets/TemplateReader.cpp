@@ -32,8 +32,8 @@ std::string Shown(const std::string& jsonPath) {
 
 class Builder {
 public:
-    Builder(std::string file, std::string assetPath)
-        : _file(std::move(file)), _assetPath(std::move(assetPath)) {
+    Builder(std::string file, std::string assetPath, std::shared_ptr<const TemplateData::Nested> nested)
+        : _file(std::move(file)), _assetPath(std::move(assetPath)), _nested(std::move(nested)) {
         _ctx.file = _file;
         _ctx.problems = &_problems;
         _ctx.deferRef = [this](const std::string& path, const std::string& component, GameObject* owner,
@@ -94,6 +94,14 @@ private:
             return nullptr;
         }
         AssetStore& store = AssetStore::Get();
+        // Read ahead on the worker: a null entry was found malformed and reported there.
+        if (_nested) {
+            if (auto it = _nested->find(path); it != _nested->end()) {
+                if (!it->second) return nullptr;
+                auto data = std::make_shared<TemplateData>(TemplateData{it->second, _nested});
+                return dynamic_cast<GameObject*>(store.Adopt(typeid(GameObject), path, data));
+            }
+        }
         if (store.Resolve(typeid(GameObject), path).empty()) {
             Problem(jsonPath, "no template '" + path + "'");
             return nullptr;
@@ -345,6 +353,7 @@ private:
 
     std::string _file;
     std::string _assetPath;
+    std::shared_ptr<const TemplateData::Nested> _nested;
     GameObject* _root = nullptr;
     FieldReadContext _ctx;
     std::vector<std::string> _problems;
@@ -366,10 +375,18 @@ std::shared_ptr<nlohmann::json> TemplateReader::Parse(const std::string& text, c
     }
 }
 
-GameObject* TemplateReader::Build(const nlohmann::json& j, const std::string& file,
+GameObject* TemplateReader::Build(const TemplateData& data, const std::string& file,
                                   const std::string& assetPath) {
-    Builder builder(file, assetPath);
-    return builder.Build(j);
+    if (!data.root) return nullptr;
+    Builder builder(file, assetPath, data.nested);
+    return builder.Build(*data.root);
+}
+
+void TemplateReader::CollectNested(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (!j.is_object()) return;
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) out.push_back(t->get<std::string>());
+    if (auto c = j.find("children"); c != j.end() && c->is_array())
+        for (const json& child : *c) CollectNested(child, out);
 }
 
 }  // namespace engine

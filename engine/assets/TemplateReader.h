@@ -34,12 +34,23 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class GameObject;
+
+// A template file parsed, with the nested templates it names (and theirs) parsed ahead when it
+// was read on a worker thread, by asset path. A null entry is a file that was found malformed
+// (and reported) there.
+struct TemplateData {
+    using Nested = std::map<std::string, std::shared_ptr<nlohmann::json>>;
+    std::shared_ptr<nlohmann::json> root;
+    std::shared_ptr<const Nested> nested;
+};
 
 namespace TemplateReader {
 // Parses a template file's text; logs one error line naming `file` and answers null when it is
@@ -48,7 +59,9 @@ std::shared_ptr<nlohmann::json> Parse(const std::string& text, const std::string
 // Builds the prototype tree of `json` as a root of the template scene. `file` names the file in
 // messages; `assetPath` is the template's asset path (to catch templates that include themselves).
 // Main thread. Null when the root is not a JSON object.
-GameObject* Build(const nlohmann::json& json, const std::string& file, const std::string& assetPath);
+GameObject* Build(const TemplateData& data, const std::string& file, const std::string& assetPath);
+// Every nested template path the tree of `json` names ("template" keys of the root and children).
+void CollectNested(const nlohmann::json& json, std::vector<std::string>& out);
 }  // namespace TemplateReader
 
 }  // namespace engine

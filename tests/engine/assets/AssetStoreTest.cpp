@@ -121,6 +121,33 @@ TEST_F(Store, AsyncTemplatesAreBuiltOnceForEveryCallerAndMissingGivesNull) {
     EXPECT_EQ(first->scene(), &World::Get().templateScene());
 }
 
+TEST_F(Store, AsyncTemplatesReadTheirNestedTemplatesAheadOnTheWorker) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(
+        dir / "Outer.json",
+        R"({"children": [{"template": "Good"}, {"template": "Broken", "name": "Stays"}]})");
+    testsupport::WriteFile(dir / "Good.json", R"({"name": "Good", "children": [{"template": "Leaf"}]})");
+    testsupport::WriteFile(dir / "Leaf.json", R"({"name": "Leaf"})");
+    testsupport::WriteFile(dir / "Broken.json", R"({"name": )");
+    AssetStore::Get().SetRoot(dir.Path());
+    LogCapture log;
+    GameObject* outer = nullptr;
+    AssetStore::Get().LoadAsync<GameObject>("Outer", [&](GameObject* o) { outer = o; });
+    // The worker has read everything once its result is queued for the main thread; the files
+    // may go away now without changing what is built.
+    for (int i = 0; i < 2000 && MainThreadQueue::PendingCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(MainThreadQueue::PendingCount(), 0u);
+    std::filesystem::remove(dir / "Good.json");
+    std::filesystem::remove(dir / "Leaf.json");
+    ASSERT_TRUE(FramesUntil([&] { return outer != nullptr; }));
+    EXPECT_NE(outer->transform()->Find("Good/Leaf"), nullptr);
+    EXPECT_NE(outer->transform()->Find("Stays"), nullptr);
+    // The malformed nested file is reported once, by the worker.
+    EXPECT_EQ(log.Count(LogLevel::Error, "Broken.json: malformed JSON"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1u);
+}
+
 TEST_F(Store, ClearAnswersLoadsOnTheirWayWithNull) {
     int calls = 0;
     Object* got = reinterpret_cast<Object*>(1);
