@@ -1,13 +1,17 @@
 // The physics step: 200 bodies (balls and crates dropped on a floor) stepped by our world (scene
 // graph pushed in, Bullet stepped, transforms read back, events raised) against raw Bullet stepping
 // the same bodies alone. The difference is what our engine costs; "ratio" is ours / raw.
+// "allocs_per_step" counts our own heap allocations in a steady step (it should read 0).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -17,6 +21,22 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The replacement operator new above takes its memory from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -129,10 +149,17 @@ void Advance(benchmark::State& state, Scene& scene) {
 void BM_OurStep(benchmark::State& state) {
     OurScene scene;
     scene.Build();
+    long allocations = 0, counted = 0;
     for (auto _ : state) {
         Advance(state, scene);
+        long before = gAllocations.load();
         scene.Step();
+        if (scene.steps > 200) {  // steady: the pile has settled and the reused lists have grown
+            allocations += gAllocations.load() - before;
+            ++counted;
+        }
     }
+    state.counters["allocs_per_step"] = counted ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
     engine::World::Get().Reset();
     engine::PhysicsWorld::Get().Reset();
 }

@@ -11,8 +11,9 @@ namespace engine {
 using namespace physics_detail;
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld world;
-    return world;
+    // Never destroyed: components dying after static destruction has begun still call in.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
 }
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<WorldImpl>()) {}
