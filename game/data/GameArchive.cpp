@@ -1,5 +1,6 @@
 #include "game/data/GameArchive.h"
 
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -44,7 +45,7 @@ void KeepDamagedCopy(const std::filesystem::path& path, const std::string& text)
 // a newer one.
 struct GameArchive::Writer {
     std::mutex mutex;
-    std::uint64_t started = 0;  // generation of the newest save started (main thread)
+    std::atomic<std::uint64_t> started{0};  // generation of the newest save started
     std::uint64_t written = 0;  // generation of the snapshot the file holds (under mutex)
     FileWriter write;
 };
@@ -201,19 +202,31 @@ void GameArchive::Reset() {
 
 // ---- file ----
 
+// Puts one snapshot in the file unless the file already holds a newer one.
+bool GameArchive::WriteSnapshot(Writer& writer, std::uint64_t generation, const std::string& text,
+                                const std::filesystem::path& path) {
+    std::lock_guard lock(writer.mutex);
+    if (generation < writer.written) return true;  // the file already holds a newer snapshot
+    if (!writer.write || !writer.write(path, text)) {
+        engine::Log::ErrorF(kTag, "Save archive failed: could not write {}", path.string());
+        return false;
+    }
+    writer.written = generation;
+    return true;
+}
+
 WaitValuePtr<bool> GameArchive::Save() {
     std::uint64_t generation = ++_writer->started;
-    std::string text = ArchiveFile::Format(storyArchive, stageArchive, articleArchive);
+    auto text = std::make_shared<const std::string>(ArchiveFile::Format(storyArchive, stageArchive, articleArchive));
     std::filesystem::path path = FilePath();
-    auto task = engine::RunTask([writer = _writer, generation, text = std::move(text), path]() -> bool {
-        std::lock_guard lock(writer->mutex);
-        if (generation < writer->written) return true;  // the file already holds a newer snapshot
-        if (!writer->write || !writer->write(path, text)) {
-            engine::Log::ErrorF(kTag, "Save archive failed: could not write {}", path.string());
-            return false;
-        }
-        writer->written = generation;
-        return true;
+    auto task = engine::RunTask(
+        [writer = _writer, generation, text, path]() -> bool { return WriteSnapshot(*writer, generation, *text, path); });
+    // The worker pool drops work that has not started when the program exits; the newest save
+    // dropped so is written at once on the exiting thread, so quitting right after passing a stage
+    // keeps it. (Older dropped ones would only be replaced by it.)
+    task->ContinueWith([writer = _writer, generation, text, path](engine::Task<bool>& done) {
+        if (done.IsFaulted() && !done.IsCanceled() && generation == writer->started.load())
+            WriteSnapshot(*writer, generation, *text, path);
     });
     return TaskExtensions::WaitResult(task);
 }

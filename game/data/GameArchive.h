@@ -87,6 +87,8 @@ private:
     bool IsComplete(int articleId) const;
 
     struct Writer;
+    static bool WriteSnapshot(Writer& writer, std::uint64_t generation, const std::string& text,
+                              const std::filesystem::path& path);
     std::shared_ptr<Writer> _writer;
     std::shared_ptr<engine::Task<bool>> _loadTask;
 };

@@ -9,8 +9,11 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 #include "game/data/ArchiveFile.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
@@ -346,6 +349,41 @@ TEST_F(GameArchiveTest, OverlappingSavesEndWithTheMostRecentlyStartedOne) {
     }
     auto root = nlohmann::json::parse(testsupport::ReadFile(file()));
     EXPECT_EQ(root["stage"].size(), 40u);
+}
+
+}  // namespace
+
+namespace {
+
+fs::path ExitFolder(pid_t testProcess) {
+    return fs::temp_directory_path() / ("rollwork-archive-exit-" + std::to_string(testProcess));
+}
+
+// Runs in a child process: queues many slow saves and exits at once, while most still wait for a
+// worker thread.
+void SaveManyAndExit() {
+    engine::UserFolders::SetUserDir(ExitFolder(::getppid()));
+    GameArchive& a = GameArchive::inst();
+    a.SetFileWriter([](const fs::path& path, std::string_view text) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return engine::WriteFileAtomically(path, text);
+    });
+    for (int i = 1; i <= 200; ++i) {
+        a.stageArchive[i] = true;
+        a.Save();
+    }
+    std::exit(0);
+}
+
+TEST(GameArchiveExit, TheNewestSaveIsWrittenEvenWhenTheProgramExitsBeforeAWorkerTakesIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the test runner's pool is untouched
+    fs::path folder = ExitFolder(::getpid());
+    fs::remove_all(folder);
+    EXPECT_EXIT(SaveManyAndExit(), testing::ExitedWithCode(0), "");
+    std::string text = testsupport::ReadFile(folder / "data" / "Archive.json");
+    fs::remove_all(folder);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(nlohmann::json::parse(text)["stage"].size(), 200u);
 }
 
 }  // namespace
