@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -82,6 +83,20 @@ struct LineItem {
     std::uint32_t layer = 0;
 };
 
+// A picture drawn over everything, after all cameras, in screen pixels (origin at the top left, y
+// down): what the UI draws. Quads draw in list order; neighbours with the same texture and clip
+// rectangle share one draw call.
+struct OverlayQuad {
+    glm::vec2 position{0.0f};  // top-left corner
+    glm::vec2 size{0.0f};
+    glm::vec2 uvMin{0.0f, 0.0f};  // texture coordinates of the top-left corner (0, 0 is the picture's top left)
+    glm::vec2 uvMax{1.0f, 1.0f};
+    const Texture2D* texture = nullptr;  // null: plain colour
+    Color color{1.0f};
+    bool clip = false;
+    glm::vec4 clipRect{0.0f};  // x, y, width, height in the same pixels; used when `clip` is set
+};
+
 struct RenderEnvironment {
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;
@@ -99,6 +114,7 @@ struct FrameDescription {
     std::vector<DrawItem> draws;
     std::vector<LightItem> lights;
     std::vector<LineItem> lines;
+    std::vector<OverlayQuad> overlay;
     RenderEnvironment environment;
 
     void Clear() {
@@ -106,6 +122,7 @@ struct FrameDescription {
         draws.clear();
         lights.clear();
         lines.clear();
+        overlay.clear();
         environment = RenderEnvironment{};
     }
 };

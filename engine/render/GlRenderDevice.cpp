@@ -40,7 +40,7 @@ enum Uniform {
     uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
     uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
     uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
-    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, UniformCount
+    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
     "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
@@ -49,7 +49,7 @@ const char* const kUniformNames[UniformCount] = {
     "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
     "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
     "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
-    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor"};
+    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize"};
 
 struct Program {
     GLuint id = 0;
@@ -249,6 +249,7 @@ private:
     void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture, bool receiveShadows);
     void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
+    void DrawOverlay(const FrameDescription& frame);
     void SkyColors(const FrameDescription& frame, glm::vec3& top, glm::vec3& horizon, glm::vec3& ground) const;
 
     std::unique_ptr<GlContext> _context;
@@ -264,7 +265,19 @@ private:
     int _shadowSize = 0;
     float _maxAnisotropy = 1.0f;
 
-    Program _standard, _unlit, _sky, _line, _shadow;
+    Program _standard, _unlit, _sky, _line, _shadow, _overlay;
+    struct OverlayVertex {
+        glm::vec2 position, uv;
+        glm::vec4 color;
+    };
+    struct OverlayBatch {
+        std::uint32_t quad;  // first quad (its texture and clip stand for the batch)
+        std::uint32_t first, count;  // vertices
+    };
+    GLuint _overlayVao = 0, _overlayVbo = 0;
+    std::size_t _overlayCapacity = 0;
+    std::vector<OverlayVertex> _overlayVertices, _overlaySent;
+    std::vector<OverlayBatch> _overlayBatches;
     GLuint _emptyVao = 0;
     // One instance buffer per pass of the frame (shadow map, each camera), holding what was last
     // sent, so that a pass whose instances did not change sends nothing.
@@ -318,6 +331,18 @@ void GlRenderDevice::Init() {
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
+    _overlay = Link(GlShaders::overlayVertex, GlShaders::overlayFragment, "Overlay");
+    glGenVertexArrays(1, &_overlayVao);
+    glGenBuffers(1, &_overlayVbo);
+    glBindVertexArray(_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
     glGenVertexArrays(1, &_emptyVao);
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
     GLint extensions = 0;
@@ -352,7 +377,9 @@ void GlRenderDevice::Shutdown() {
     DestroyTargets();
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    for (Program* p : {&_standard, &_unlit, &_sky, &_line, &_shadow}) glDeleteProgram(p->id);
+    for (Program* p : {&_standard, &_unlit, &_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
+    glDeleteVertexArrays(1, &_overlayVao);
+    glDeleteBuffers(1, &_overlayVbo);
     glDeleteVertexArrays(1, &_emptyVao);
     for (auto& slot : _instanceSlots) glDeleteBuffers(1, &slot.vbo);
 }
@@ -983,6 +1010,69 @@ void GlRenderDevice::DrawLines(const FrameDescription& frame, const CameraView& 
     _boundMaterial = nullptr;
 }
 
+void GlRenderDevice::DrawOverlay(const FrameDescription& frame) {
+    _overlayVertices.clear();
+    _overlayBatches.clear();
+    auto sameState = [](const OverlayQuad& a, const OverlayQuad& b) {
+        return a.texture == b.texture && a.clip == b.clip && (!a.clip || a.clipRect == b.clipRect);
+    };
+    for (std::uint32_t i = 0; i < frame.overlay.size(); ++i) {
+        const OverlayQuad& q = frame.overlay[i];
+        if (q.size.x == 0.0f || q.size.y == 0.0f) continue;
+        if (_overlayBatches.empty() || !sameState(frame.overlay[_overlayBatches.back().quad], q))
+            _overlayBatches.push_back({i, static_cast<std::uint32_t>(_overlayVertices.size()), 0});
+        glm::vec2 a = q.position, b = q.position + q.size;
+        OverlayVertex tl{a, q.uvMin, q.color}, tr{{b.x, a.y}, {q.uvMax.x, q.uvMin.y}, q.color};
+        OverlayVertex bl{{a.x, b.y}, {q.uvMin.x, q.uvMax.y}, q.color}, br{b, q.uvMax, q.color};
+        _overlayVertices.insert(_overlayVertices.end(), {tl, tr, br, tl, br, bl});
+        _overlayBatches.back().count += 6;
+    }
+    if (_overlayBatches.empty()) return;
+    glBindVertexArray(_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
+    std::size_t bytes = _overlayVertices.size() * sizeof(OverlayVertex);
+    bool same = _overlaySent.size() == _overlayVertices.size() &&
+                std::memcmp(_overlaySent.data(), _overlayVertices.data(), bytes) == 0;
+    if (!same) {
+        if (bytes > _overlayCapacity) {
+            _overlayCapacity = std::max(bytes, _overlayCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, _overlayCapacity, nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _overlayVertices.data());
+        _overlaySent.assign(_overlayVertices.begin(), _overlayVertices.end());
+        _stats.uploadedBytes += static_cast<long long>(bytes);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _samples > 0 ? _msFbo : _fbo);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _overlay.Use();
+    glUniform2f(_overlay[uScreenSize], static_cast<float>(_width), static_cast<float>(_height));
+    glActiveTexture(GL_TEXTURE0);
+    for (const OverlayBatch& b : _overlayBatches) {
+        const OverlayQuad& q = frame.overlay[b.quad];
+        if (q.clip) {
+            int x = static_cast<int>(std::floor(q.clipRect.x)), w = static_cast<int>(std::ceil(q.clipRect.z));
+            int top = static_cast<int>(std::floor(q.clipRect.y)), h = static_cast<int>(std::ceil(q.clipRect.w));
+            if (w <= 0 || h <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, _height - (top + h), w, h);  // GL counts rows from the bottom
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureFor(q.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++_stats.drawCalls;
+        _stats.triangles += b.count / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
 void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView& camera) {
     int x = static_cast<int>(std::lround(camera.rect.x * _width));
     int y = static_cast<int>(std::lround(camera.rect.y * _height));
@@ -1101,6 +1191,7 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (std::uint32_t i : _cameraOrder) DrawCamera(frame, frame.cameras[i]);
+    if (!frame.overlay.empty()) DrawOverlay(frame);
     if (_samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);

@@ -276,6 +276,28 @@ void main() {
 }
 )";
 
+const char* const overlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;  // pixels from the top left
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const overlayFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uMainTex;
+void main() { fragColor = texture(uMainTex, vUV) * vColor; }
+)";
+
 const char* const shadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 iModel;

@@ -9,6 +9,8 @@ extern const char* const skyVertex;
 extern const char* const skyFragment;
 extern const char* const lineVertex;
 extern const char* const lineFragment;
+extern const char* const overlayVertex;
+extern const char* const overlayFragment;
 extern const char* const shadowVertex;
 extern const char* const shadowFragment;
 }  // namespace engine::GlShaders

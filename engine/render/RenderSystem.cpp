@@ -103,6 +103,21 @@ void RenderSystem::Gather(FrameDescription& frame) {
         item.layer = static_cast<std::uint32_t>(l->gameObject()->layer());
         frame.lines.push_back(item);
     }
+    for (auto& [id, provider] : _overlayProviders) provider(frame.overlay, GetWidth(), GetHeight());
+}
+
+int RenderSystem::AddOverlayProvider(OverlayProvider provider) {
+    int id = _nextOverlayId++;
+    _overlayProviders.emplace_back(id, std::move(provider));
+    return id;
+}
+
+void RenderSystem::RemoveOverlayProvider(int id) {
+    for (auto it = _overlayProviders.begin(); it != _overlayProviders.end(); ++it)
+        if (it->first == id) {
+            _overlayProviders.erase(it);
+            return;
+        }
 }
 
 void RenderSystem::RenderFrame() {

@@ -3,6 +3,7 @@
 // description and draws it. The main loop calls RenderFrame() after the late update.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +49,18 @@ public:
     // Fills `frame` from the scene's active render components (RenderFrame calls it).
     void Gather(FrameDescription& frame);
 
+    // Something that draws over the scene (the UI): called each frame, in the order added, to
+    // append its quads for a screen of the given size. Returns an id for RemoveOverlayProvider.
+    using OverlayProvider = std::function<void(std::vector<OverlayQuad>& quads, int width, int height)>;
+    int AddOverlayProvider(OverlayProvider provider);
+    void RemoveOverlayProvider(int id);
+
 private:
     RenderSystem();
     std::unique_ptr<RenderDevice> _device;
     FrameDescription _frame;
+    std::vector<std::pair<int, OverlayProvider>> _overlayProviders;
+    int _nextOverlayId = 1;
 };
 
 }  // namespace engine

@@ -127,6 +127,31 @@ TEST_F(RenderComponentsTest, GathersOnlyEnabledComponentsOnActiveObjects) {
     EXPECT_EQ(frame.draws.size(), 3u);
 }
 
+TEST_F(RenderComponentsTest, OverlayProvidersAddTheirQuadsInOrderUntilRemoved) {
+    RenderSystem& render = RenderSystem::Get();
+    int first = render.AddOverlayProvider([](std::vector<OverlayQuad>& quads, int width, int height) {
+        OverlayQuad q;
+        q.size = {static_cast<float>(width), static_cast<float>(height)};
+        quads.push_back(q);
+    });
+    int second = render.AddOverlayProvider([](std::vector<OverlayQuad>& quads, int, int) {
+        quads.push_back(OverlayQuad{});
+        quads.back().color = {1, 0, 0, 1};
+    });
+    FrameDescription frame;
+    render.Gather(frame);
+    ASSERT_EQ(frame.overlay.size(), 2u);
+    EXPECT_EQ(frame.overlay[0].size, glm::vec2(render.GetWidth(), render.GetHeight()));
+    EXPECT_EQ(frame.overlay[1].color, Color(1, 0, 0, 1));
+    render.RemoveOverlayProvider(first);
+    render.Gather(frame);
+    ASSERT_EQ(frame.overlay.size(), 1u);
+    EXPECT_EQ(frame.overlay[0].color, Color(1, 0, 0, 1));
+    render.RemoveOverlayProvider(second);
+    render.Gather(frame);
+    EXPECT_TRUE(frame.overlay.empty());
+}
+
 TEST_F(RenderComponentsTest, RendererMaterialIsCopiedOnFirstUseAndOnlyThatRendererChanges) {
     auto shared = Material::Create(ShaderKind::Standard, "Lamp");
     MeshRenderer* a = AddBall("a", shared);

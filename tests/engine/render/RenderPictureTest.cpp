@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/LineStrip.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/QualitySettings.h"
 #include "tests/engine/render/PictureCompare.h"
 #include "tests/engine/render/PictureScene.h"
@@ -407,6 +408,53 @@ TEST_F(RenderPictureTest, UnchangedSceneSendsNothingToTheGpuOnTheNextFrame) {
     EXPECT_GE(device->GetStats().uploadedBytes, 128 * 128 * 4);
     device->Render(frame);
     EXPECT_EQ(device->GetStats().uploadedBytes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPictureTest, OverlayQuadsDrawOverTheSceneInPixelsWithClipping) {
+    auto white = Texture2D::White();
+    auto checker = ProceduralTextures::Checker({1, 0, 0, 1}, {0, 1, 0, 1}, 2, 2);  // red, green / green, red
+    checker->filterMode = FilterMode::Point;
+    FrameDescription frame;
+    CameraView camera;
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 1, 1};
+    frame.cameras.push_back(camera);
+    OverlayQuad panel;
+    panel.position = {10, 20};
+    panel.size = {100, 40};
+    panel.color = {1, 1, 0, 1};
+    OverlayQuad picture;
+    picture.position = {200, 100};
+    picture.size = {40, 40};
+    picture.texture = checker.get();
+    OverlayQuad clipped = panel;
+    clipped.position = {10, 120};
+    clipped.clip = true;
+    clipped.clipRect = {10, 120, 30, 40};  // only the left 30 pixels show
+    frame.overlay = {panel, picture, clipped};
+    RenderDevice* device = rendertest::Device(kWidth, kHeight);
+    device->Render(frame);
+    Picture p;
+    ASSERT_TRUE(device->ReadPixels(p.rgba, p.width, p.height));
+    EXPECT_EQ(device->GetStats().drawCalls, 3);  // texture and clip changes each start a batch
+    EXPECT_EQ(PixelColor(p, 15, 25), Color(1, 1, 0, 1));   // inside the panel (rows counted from the top)
+    EXPECT_EQ(PixelColor(p, 15, 65), Color(0, 0, 1, 1));   // below it
+    EXPECT_EQ(PixelColor(p, 205, 105), Color(1, 0, 0, 1));  // the picture's top left is its first pixel
+    EXPECT_EQ(PixelColor(p, 235, 105), Color(0, 1, 0, 1));
+    EXPECT_EQ(PixelColor(p, 20, 130), Color(1, 1, 0, 1));   // inside the clip
+    EXPECT_EQ(PixelColor(p, 60, 130), Color(0, 0, 1, 1));   // clipped away
+    // Half-transparent colour blends over the scene.
+    frame.overlay = {panel};
+    frame.overlay[0].color = {1, 1, 1, 0.5f};
+    device->Render(frame);
+    ASSERT_TRUE(device->ReadPixels(p.rgba, p.width, p.height));
+    Color c = PixelColor(p, 15, 25);
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);
+    EXPECT_NEAR(c.b, 1.0f, 0.02f);
 }
 
 }  // namespace
