@@ -43,8 +43,8 @@ enum class CollisionDetectionMode { Discrete = 0, Continuous = 1, ContinuousDyna
 // Whether a query reports trigger colliders. UseGlobal follows Physics::queriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
-// Surface of a collider. Two touching surfaces combine by product (friction 0.6 on 0.6 acts as
-// 0.36; a bounciness of 0 on either side never bounces).
+// Surface of a collider. Two touching surfaces combine by their average (friction 0.2 on 0.6 acts
+// as 0.4). A body made of several colliders takes the surface of its first one.
 struct PhysicMaterial {
     ENGINE_RECORD_TYPE(PhysicMaterial)
     float friction = 0.6f;

@@ -39,7 +39,20 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
     return LayerSettings::Get().Collides(o0->getUserIndex2(), o1->getUserIndex2());
 }
 
+namespace {
+// Touching surfaces combine by their average, as the common engines do by default (Bullet's own
+// default is the product, which makes every default surface feel slicker than designed).
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+}  // namespace
+
 WorldImpl::WorldImpl() {
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
     CreateBulletWorld();
     layerVersion = LayerSettings::Get().version();
 }

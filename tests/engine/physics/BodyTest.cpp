@@ -323,6 +323,35 @@ TEST_F(PhysicsTest, RestingBodySleepsKeepsItsStayEventsAndWakesWhenTheFloorGoes)
     EXPECT_LT(ball->transform()->position().y, y);
 }
 
+TEST_F(PhysicsTest, TouchingSurfacesCombineByTheirAverage) {
+    // A frictionless crate on a floor of friction 0.6 slides on 0.3: from 5 units per second it
+    // stops after v^2 / (2 * 0.3 * g) = 4.25.
+    Box("Floor", {0, 0, 0}, {40, 1, 10});
+    GameObject* crate = Box("Crate", {0, 1.0f, 0}, {1, 1, 1});
+    crate->GetComponent<BoxCollider>()->material.friction = 0.0f;
+    Rigidbody* rb = Body(crate);
+    rb->angularDrag = 0.0f;
+    Step(5);
+    rb->SetVelocity({5, 0, 0});
+    Step(150);
+    EXPECT_NEAR(crate->transform()->position().x, 4.25f, 0.3f);
+
+    // A ball of bounciness 1 on a floor of 0 bounces as if both were 0.5.
+    GameObject* ball = Sphere("Ball", {-15, 3, 0}, 0.5f);
+    ball->GetComponent<SphereCollider>()->material.bounciness = 1.0f;
+    Body(ball);
+    float top = 0.0f;
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        float y = ball->transform()->position().y;
+        if (y < 1.1f) landed = true;
+        if (landed) top = std::max(top, y);
+    }
+    // Falling 2 units, back up 0.5^2 * 2 = 0.5 above the floor contact.
+    EXPECT_NEAR(top - 1.0f, 0.5f, 0.15f);
+}
+
 TEST_F(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     auto shoot = [&](CollisionDetectionMode mode) {
         SetUp();
