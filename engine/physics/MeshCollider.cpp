@@ -33,6 +33,24 @@ void MeshCollider::SetMesh(const glm::vec3* vertices, std::size_t vertexCount, c
             std::vector<std::uint32_t>(indices, indices + indexCount));
 }
 
+namespace {
+MeshCollider::MeshSource& Source() {
+    static MeshCollider::MeshSource source;
+    return source;
+}
+}  // namespace
+
+void MeshCollider::SetMeshSource(MeshSource source) { Source() = std::move(source); }
+
+void MeshCollider::OnEnable() {
+    if (!_mesh && Source()) {
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        if (Source()(*gameObject(), vertices, indices)) SetMesh(std::move(vertices), std::move(indices));
+    }
+    Collider::OnEnable();
+}
+
 ColliderShape MeshCollider::Shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Mesh;

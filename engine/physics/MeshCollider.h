@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,13 @@ class MeshCollider final : public Collider {
 public:
     bool convex = false;
 
+    // Where a mesh collider with no triangles of its own takes them when it is enabled (templates
+    // and copies carry no triangles): whoever owns meshes (the renderer) installs a function that
+    // fills the triangles of an object's mesh and answers whether it has one.
+    using MeshSource = std::function<bool(const GameObject& object, std::vector<glm::vec3>& vertices,
+                                          std::vector<std::uint32_t>& indices)>;
+    static void SetMeshSource(MeshSource source);
+
     // Replaces the triangles. Indices out of range and incomplete triangles are dropped.
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
     void SetMesh(const glm::vec3* vertices, std::size_t vertexCount, const std::uint32_t* indices,
@@ -30,6 +38,7 @@ public:
     const MeshData* mesh() const { return _mesh.get(); }
 
     ColliderShape Shape() const override;
+    void OnEnable() override;
 
 private:
     std::shared_ptr<const MeshData> _mesh;

@@ -388,6 +388,26 @@ TEST_F(PhysicsTest, CapsuleAndMeshCollidersCollide) {
     EXPECT_EQ(log->Count("CollisionEnter:Ground"), 1);
 }
 
+TEST_F(PhysicsTest, MeshCollidersWithoutTrianglesAskTheMeshSource) {
+    int asked = 0;
+    MeshCollider::SetMeshSource([&](const GameObject& o, std::vector<glm::vec3>& v, std::vector<std::uint32_t>& i) {
+        ++asked;
+        if (o.name().rfind("Ground", 0) != 0) return false;  // "Ground" and "Ground(Clone)"
+        v = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+        i = {0, 1, 2, 0, 2, 3};
+        return true;
+    });
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshCollider>();
+    GameObject* copy = Instantiate(ground, {20, 0, 0}, glm::quat(1, 0, 0, 0));
+    GameObject* ball = Sphere("Ball", {20, 2, 0}, 0.5f);
+    Body(ball);
+    Step(100);
+    EXPECT_EQ(asked, 2);  // the template's object and its copy
+    ASSERT_NE(copy->GetComponent<MeshCollider>()->mesh(), nullptr);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
+}
+
 std::vector<float> RunPile() {
     World::Get().Reset();
     PhysicsWorld::Get().Reset();

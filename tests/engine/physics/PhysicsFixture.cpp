@@ -36,6 +36,7 @@ void PhysicsTest::SetUp() {
 }
 
 void PhysicsTest::TearDown() {
+    MeshCollider::SetMeshSource(nullptr);
     World::Get().Reset();
     PhysicsWorld::Get().Reset();
     LayerSettings::Get().CollideAll();
