@@ -1,0 +1,31 @@
+#include "game/stage/StageHooks.h"
+
+namespace game {
+
+std::function<WaitValuePtr<bool>(const std::string&)> StageHooks::startComic;
+std::function<WaitValuePtr<bool>(int, float, bool)> StageHooks::startTalk;
+std::function<void()> StageHooks::interruptTalk;
+std::function<void()> StageHooks::closeLoading;
+std::function<void(PartEntity&)> StageHooks::handInPartArticles;
+std::function<void(const std::string&, const glm::vec3&, bool, float, int)> StageHooks::playEffectAtPosition;
+std::function<void()> StageHooks::stopBackgroundMusic;
+std::function<void(BallEntity*)> StageHooks::listenerFollow;
+std::function<void(BallEntity*)> StageHooks::listenerRelease;
+std::function<void(engine::GameObject*, bool)> StageHooks::muteAudioSources;
+std::function<void(BaseMachinery*)> StageHooks::stopBombCountdown;
+
+void StageHooks::Clear() {
+    startComic = nullptr;
+    startTalk = nullptr;
+    interruptTalk = nullptr;
+    closeLoading = nullptr;
+    handInPartArticles = nullptr;
+    playEffectAtPosition = nullptr;
+    stopBackgroundMusic = nullptr;
+    listenerFollow = nullptr;
+    listenerRelease = nullptr;
+    muteAudioSources = nullptr;
+    stopBombCountdown = nullptr;
+}
+
+}  // namespace game

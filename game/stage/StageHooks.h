@@ -1,0 +1,50 @@
+// StageHooks: the narrow points where stage play reaches services that come with later work (sound,
+// talks, comics, the loading screen, the loot and tool mechanisms, the bomb). Each is an optional
+// callback: empty means "that service is not there", and stage play goes on without it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "game/timing/WaitValue.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class BallEntity;
+class BaseMachinery;
+class PartEntity;
+
+struct StageHooks {
+    // Opening comic and talk of a stage; the entering routine waits for the answered value.
+    static std::function<WaitValuePtr<bool>(const std::string& comicName)> startComic;
+    static std::function<WaitValuePtr<bool>(int talkId, float delay, bool pauseControl)> startTalk;
+    // A talk still running when the ball moves on to the next part is cut short.
+    static std::function<void()> interruptTalk;
+    // Closes the loading screen once the stage stands.
+    static std::function<void()> closeLoading;
+    // Leaving a part by MoveToNextPart: its loot mechanisms give their loot and its tool choices
+    // hand in their article.
+    static std::function<void(PartEntity& lastPart)> handInPartArticles;
+    // An effect sound at a world position (name, position, loop, admission interval, at most).
+    static std::function<void(const std::string&, const glm::vec3&, bool, float, int)> playEffectAtPosition;
+    static std::function<void()> stopBackgroundMusic;
+    // The ball audio listener follows the current ball; released when that ball is destroyed.
+    static std::function<void(BallEntity*)> listenerFollow;
+    static std::function<void(BallEntity*)> listenerRelease;
+    // Mutes (true) or unmutes the audio sources of a mechanism's object and active descendants.
+    static std::function<void(engine::GameObject*, bool mute)> muteAudioSources;
+    // Stops the countdown of a bomb that another bomb replaces.
+    static std::function<void(BaseMachinery* bomb)> stopBombCountdown;
+
+    // Empties every hook (tests).
+    static void Clear();
+};
+
+}  // namespace game
