@@ -308,6 +308,8 @@ private:
     glm::vec3 _dirDirection[2], _dirColor[2];
     glm::vec4 _pointPosition[4];
     glm::vec3 _pointColor[4];
+    float _pointScore[4] = {};
+    glm::vec3 _viewer{0.0f};
     const LightItem* _mainLight = nullptr;
     bool _shadowReady = false;
     glm::mat4 _shadowMatrix{1.0f};
@@ -618,10 +620,22 @@ void GlRenderDevice::ChooseLights(const FrameDescription& frame) {
         if (&l == _mainLight) continue;
         if (l.type == LightType::Directional) {
             addDir(l);
-        } else if (_pointCount < 4) {  // spot lights are lit as point lights
-            _pointPosition[_pointCount] = glm::vec4(l.position, std::max(l.range, 1e-3f));
-            _pointColor[_pointCount] = Rgb(l.color) * l.intensity;
-            ++_pointCount;
+        } else {
+            // Spot lights are lit as point lights. With more than four, the four whose reach comes
+            // nearest the viewer win (the first camera in depth order stands for the viewer).
+            float score = glm::distance(l.position, _viewer) - l.range;
+            int slot = _pointCount;
+            if (_pointCount == 4) {
+                slot = 0;
+                for (int i = 1; i < 4; ++i)
+                    if (_pointScore[i] > _pointScore[slot]) slot = i;
+                if (score >= _pointScore[slot]) continue;
+            } else {
+                ++_pointCount;
+            }
+            _pointScore[slot] = score;
+            _pointPosition[slot] = glm::vec4(l.position, std::max(l.range, 1e-3f));
+            _pointColor[slot] = Rgb(l.color) * l.intensity;
         }
     }
 }
@@ -1168,14 +1182,14 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
         _samples = samples;
         CreateTargets();
     }
-    ChooseLights(frame);
-
     _cameraOrder.clear();
     for (std::uint32_t i = 0; i < frame.cameras.size(); ++i) _cameraOrder.push_back(i);
     // Insertion sort: stable, and unlike std::stable_sort it needs no temporary buffer.
     for (std::size_t i = 1; i < _cameraOrder.size(); ++i)
         for (std::size_t j = i; j > 0 && frame.cameras[_cameraOrder[j]].depth < frame.cameras[_cameraOrder[j - 1]].depth; --j)
             std::swap(_cameraOrder[j], _cameraOrder[j - 1]);
+    _viewer = _cameraOrder.empty() ? glm::vec3(0.0f) : glm::vec3(frame.cameras[_cameraOrder[0]].cameraToWorld[3]);
+    ChooseLights(frame);
     // The shadow map follows the first camera that draws a full scene (one that clears colour).
     _shadowReady = false;
     for (std::uint32_t i : _cameraOrder) {

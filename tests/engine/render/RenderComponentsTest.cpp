@@ -127,6 +127,35 @@ TEST_F(RenderComponentsTest, GathersOnlyEnabledComponentsOnActiveObjects) {
     EXPECT_EQ(frame.draws.size(), 3u);
 }
 
+TEST_F(RenderComponentsTest, SceneRenderSettingsApplyWhenTheyWakeAndASkyCopyLeavesTheSharedOneAlone) {
+    auto sky = Material::Create(ShaderKind::Sky, "StageSky");
+    GameObject* o = GameObject::Create("settings");
+    o->SetActive(false);
+    auto* settings = o->AddComponent<SceneRenderSettings>();
+    settings->fog = true;
+    settings->fogMode = FogMode::Linear;
+    settings->fogEndDistance = 55.0f;
+    settings->ambientLight = {0.1f, 0.2f, 0.3f, 1.0f};
+    settings->skybox = sky;
+    EXPECT_FALSE(RenderSettings::fog);  // not awake yet
+    o->SetActive(true);
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::skybox, sky);
+    FrameDescription frame;
+    RenderSystem::Get().Gather(frame);
+    EXPECT_TRUE(frame.environment.fog);
+    EXPECT_EQ(frame.environment.fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(frame.environment.fogEndDistance, 55.0f);
+    EXPECT_EQ(frame.environment.ambientLight, Color(0.1f, 0.2f, 0.3f, 1.0f));
+    // A turning sky works on its own copy, so the shared material keeps its angle.
+    ASSERT_TRUE(RenderSettings::skybox->HasProperty("_Rotation"));
+    RenderSettings::skybox = std::make_shared<Material>(*RenderSettings::skybox);
+    RenderSettings::skybox->SetFloat("_Rotation", 45.0f);
+    RenderSystem::Get().Gather(frame);
+    EXPECT_FLOAT_EQ(frame.environment.skybox->GetFloat("_Rotation"), 45.0f);
+    EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), 0.0f);
+}
+
 TEST_F(RenderComponentsTest, OverlayProvidersAddTheirQuadsInOrderUntilRemoved) {
     RenderSystem& render = RenderSystem::Get();
     int first = render.AddOverlayProvider([](std::vector<OverlayQuad>& quads, int width, int height) {

@@ -324,6 +324,15 @@ TEST_F(RenderLightAndSpriteTest, PointLightLightsOnlyWithinItsRange) {
     EXPECT_LT(best, kWidth / 2);
     EXPECT_GT(brightness(best, row), 0.2f);
     EXPECT_LT(brightness(kWidth - 10, row), 0.02f);
+
+    // Four far lamps do not push out the one near the viewer.
+    for (int i = 0; i < 4; ++i) {
+        LightItem far = lamp;
+        far.position = {0.0f, 0.5f, 40.0f + i};
+        frame.lights.insert(frame.lights.begin(), far);
+    }
+    Picture many = rendertest::Draw(frame, kWidth, kHeight);
+    EXPECT_EQ(many.rgba, p.rgba);
 }
 
 TEST_F(RenderLightAndSpriteTest, SpriteShowsItsPictureTintedAndBlended) {
