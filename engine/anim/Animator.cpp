@@ -400,7 +400,7 @@ void Animator::CollectEvents(int li, const AnimatorState& st, double from, doubl
     for (const AnimationEvent& e : clip.events) {
         if (!st.loop || len <= 0.0) {
             const double t = e.time;
-            if ((t > lo || (includeStart && t == lo)) && t <= hi) _events.push_back(&e);
+            if ((t > lo || (includeStart && t == lo)) && t <= hi) AnimatorSystem::EventScratch().push_back(&e);
             continue;
         }
         // Every pass of a looping clip: e.time + k * len inside the window.
@@ -409,7 +409,7 @@ void Animator::CollectEvents(int li, const AnimatorState& st, double from, doubl
         for (int n = 0; n < kMaxLoopsPerEvent; ++n, k += 1.0) {
             const double t = e.time + k * len;
             if (t > hi) break;
-            if (t > lo || (includeStart && t == lo)) _events.push_back(&e);
+            if (t > lo || (includeStart && t == lo)) AnimatorSystem::EventScratch().push_back(&e);
         }
     }
 }
@@ -576,22 +576,21 @@ void Animator::Step(float deltaTime) {
     if (!_controller) return;
     if (!_bound) Bind();
     const double dt = static_cast<double>(deltaTime) * speed;
-    _events.clear();
+    // Events passed are collected in one list shared by all animators (steps nested in a handler
+    // stack theirs above), so that a steady update allocates nothing.
+    const std::size_t base = AnimatorSystem::EventScratch().size();
     for (int li = 0; li < layerCount(); ++li) StepLayer(li, dt);
     Evaluate();
     Write();
-    if (!_events.empty()) DispatchEvents();
+    if (AnimatorSystem::EventScratch().size() > base) DispatchEvents(base);
 }
 
-void Animator::DispatchEvents() {
-    // A handler may destroy this animator (and so its lists) or change its controller: keep
-    // what the events point into alive and stop once the animator is gone.
+void Animator::DispatchEvents(std::size_t base) {
+    // A handler may destroy this animator or change its controller: keep what the events point
+    // into alive and stop once the animator is gone.
     std::shared_ptr<const AnimatorController> keep = _controller;
     Ref<Animator> self(this);
     std::vector<const AnimationEvent*>& scratch = AnimatorSystem::EventScratch();
-    const std::size_t base = scratch.size();  // nested steps stack their events above
-    scratch.insert(scratch.end(), _events.begin(), _events.end());
-    _events.clear();
     for (std::size_t i = base; i < scratch.size(); ++i) {
         Animator* a = self.Get();
         if (!a || !a->gameObject() || a->gameObject()->IsDestroying()) break;

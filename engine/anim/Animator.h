@@ -154,7 +154,7 @@ private:
     Param* FindParam(std::string_view name, AnimatorParameterType type, const char* what);
     const Param* FindParam(std::string_view name, AnimatorParameterType type) const;
     int ResolveLayer(int stateHash, int layer) const;
-    void DispatchEvents();
+    void DispatchEvents(std::size_t base);
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<LayerRun> _layers;
@@ -164,7 +164,6 @@ private:
     std::vector<float> _defaults, _values;
     std::vector<int> _clipOffset;  // per controller clip: its first entry in _curveValue
     std::vector<int> _curveValue;  // per clip curve: the value index it drives, or -1
-    std::vector<const AnimationEvent*> _events;  // passed in this step, in order
     bool _bound = false;
     bool _resetOnEnable = false;
     bool _loadTried = false;

@@ -96,6 +96,7 @@ void Tween::TogglePause() {
 
 void Tween::PlayForward() {
     if (TweenCore* c = Root()) {
+        ++c->epoch;
         c->backwards = false;
         if (!c->atEnd) c->playing = true;
     }
@@ -103,6 +104,7 @@ void Tween::PlayForward() {
 
 void Tween::PlayBackwards() {
     if (TweenCore* c = Root()) {
+        ++c->epoch;
         c->backwards = true;
         if (c->elapsed > 0.0 || c->atEnd) c->playing = true;
     }
@@ -111,6 +113,7 @@ void Tween::PlayBackwards() {
 void Tween::Rewind() {
     TweenCore* c = Root();
     if (!c) return;
+    ++c->epoch;
     if (c->startupDone) c->JumpToStart();
     c->elapsed = 0.0;
     c->atEnd = false;
@@ -123,6 +126,7 @@ void Tween::Rewind() {
 void Tween::Restart() {
     TweenCore* c = Root();
     if (!c) return;
+    ++c->epoch;
     if (c->startupDone) c->JumpToStart();
     c->elapsed = 0.0;
     c->atEnd = false;
@@ -145,6 +149,7 @@ void Tween::Kill(bool complete) {
 void Tween::Goto(float seconds, bool andPlay) {
     TweenCore* c = Root();
     if (!c) return;
+    ++c->epoch;
     c->delayElapsed = c->delay;
     c->startFired = true;
     if (c->duration <= 0.0f) {

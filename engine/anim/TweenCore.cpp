@@ -88,6 +88,7 @@ bool TweenCore::MoveTo(double to, bool callbacks) {
     const double d = duration;
     to = std::clamp(to, 0.0, total);
     const double from = elapsed;
+    const unsigned startEpoch = epoch;
     if (to > from) {
         double firstK = std::floor(from / d) + 1.0;
         double lastK = std::floor(to / d);
@@ -100,7 +101,7 @@ bool TweenCore::MoveTo(double to, bool callbacks) {
             if (b >= total) atEnd = true;
             if (callbacks && onStepComplete) {
                 onStepComplete();
-                if (!alive) return true;
+                if (!alive || epoch != startEpoch) return true;
             }
             onBoundary = b == to;
             // Restart and yoyo loops begin again from their start (Incremental from the end,

@@ -51,6 +51,10 @@ public:
     float delayElapsed = 0.0f;
     double elapsed = 0.0;  // time into the tween, delay excluded: 0 .. TotalDuration()
     bool atEnd = false;    // reached the end going forward (and not moved back since)
+    // Bumped by the calls that move a tween or turn it round (rewind, restart, goto, complete,
+    // play forward or backwards): a step that sees it change inside a callback stops there, as
+    // the callback has taken over.
+    unsigned epoch = 0;
     SequenceCore* parent = nullptr;
     bool isSequence = false;
     bool listed[4] = {false, false, false, false};  // in the manager's list of that update kind

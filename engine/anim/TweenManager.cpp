@@ -111,6 +111,7 @@ void TweenManager::KillCore(TweenCore* core, bool complete) {
 
 void TweenManager::CompleteCore(TweenCore* core) {
     if (!core || !core->alive || core->parent || core->IsEndless()) return;
+    ++core->epoch;
     ++_depth;
     if (!core->atEnd) {
         if (!core->JumpToEnd(true)) {
@@ -152,6 +153,7 @@ void TweenManager::Advance(TweenCore* core, float dt) {
             if (!core->alive || !core->playing) return;
         }
     }
+    const unsigned startEpoch = core->epoch;
     bool ok;
     if (core->duration <= 0.0f)
         ok = core->backwards ? core->JumpToStart() : core->JumpToEnd(true);
@@ -161,10 +163,10 @@ void TweenManager::Advance(TweenCore* core, float dt) {
         KillCore(core, false);
         return;
     }
-    if (!core->alive) return;
+    if (!core->alive || core->epoch != startEpoch) return;
     if (core->onUpdate) {
         core->onUpdate();
-        if (!core->alive) return;
+        if (!core->alive || core->epoch != startEpoch) return;
     }
     if (!core->backwards && core->atEnd) {
         Finish(core);

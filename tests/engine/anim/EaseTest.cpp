@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/anim/Ease.h"
+#include "engine/anim/TweenTypes.h"
+#include "engine/scene/TypeBuilder.h"
 
 using namespace engine;
 
@@ -84,6 +86,19 @@ TEST(Ease, InAndOutMirrorEachOtherAndBackAndElasticOvershoot) {
     EXPECT_LT(EaseValue(Ease::InElastic, 0.85f), 0.0f);
     // A larger overshoot pulls back further.
     EXPECT_LT(EaseValue(Ease::InBack, 0.2f, 3.0f), EaseValue(Ease::InBack, 0.2f));
+}
+
+TEST(Ease, EasesAndLoopTypesAreTemplateEnums) {
+    FieldReadContext ctx;
+    Ease e = Ease::Linear;
+    EXPECT_TRUE(FieldTraits<Ease>::Read(e, nlohmann::json("InOutQuart"), ctx));
+    EXPECT_EQ(e, Ease::InOutQuart);
+    EXPECT_TRUE(FieldTraits<Ease>::Read(e, nlohmann::json(27), ctx));
+    EXPECT_EQ(e, Ease::OutBack);
+    LoopType l = LoopType::Restart;
+    EXPECT_TRUE(FieldTraits<LoopType>::Read(l, nlohmann::json("Yoyo"), ctx));
+    EXPECT_EQ(l, LoopType::Yoyo);
+    EXPECT_FALSE(FieldTraits<Ease>::Read(e, nlohmann::json("Wobbly"), ctx));
 }
 
 TEST(Ease, UnsetIsTheDefaultEase) {

@@ -469,6 +469,39 @@ TEST_F(Tweening, SequenceRewindLoopsAndBackwardPlay) {
     EXPECT_FALSE(yo.IsActive());
 }
 
+// What a screen's timeline does when told to stop at the end of its loop: the step callback
+// rewinds and kills it in the middle of the update that crossed the loop's end.
+TEST_F(Tweening, AStepCallbackMayRewindAndKillItsOwnTween) {
+    Transform* t = NewTransform();
+    bool stopAtLoopEnd = false;
+    int kills = 0;
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear));
+    s.SetLoops(-1).SetAutoKill(false).OnKill([&] { ++kills; });
+    s.OnStepComplete([&] {
+        if (!stopAtLoopEnd) return;
+        s.Rewind();
+        s.Kill();
+    });
+    Frames(3);
+    EXPECT_NEAR(t->localPosition().x, 0.6f, 1e-4f);  // 0.3 s into the first loop
+    stopAtLoopEnd = true;
+    Frames(5);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(kills, 1);
+    EXPECT_NEAR(t->localPosition().x, 0.0f, 1e-4f);
+
+    // Rewinding alone leaves it paused at the start, the rest of that step dropped.
+    Transform* u = NewTransform("u");
+    Tween r;
+    r = Tweens::LocalMoveX(u, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] { r.Rewind(); });
+    Frames(3);
+    EXPECT_TRUE(r.IsActive());
+    EXPECT_FALSE(r.IsPlaying());
+    EXPECT_NEAR(u->localPosition().x, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(r.Elapsed(), 0.0f);
+}
+
 TEST_F(Tweening, SequenceChildWithADestroyedTargetIsSkipped) {
     GameObject* doomed = GameObject::Create("doomed");
     Transform* keep = NewTransform("keep");
