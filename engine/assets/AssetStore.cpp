@@ -28,8 +28,9 @@ void Call(const std::function<void(Object*)>& callback, Object* asset, const std
 }  // namespace
 
 AssetStore& AssetStore::Get() {
-    static AssetStore store;
-    return store;
+    // Never destroyed, like the World: at exit its assets would die after the object table.
+    static AssetStore* store = new AssetStore();
+    return *store;
 }
 
 AssetStore::AssetStore() = default;
