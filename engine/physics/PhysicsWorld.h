@@ -6,14 +6,19 @@
 //   2. steps Bullet once by exactly dt (no sub-steps: the main loop already runs fixed steps);
 //   3. reads dynamic bodies (and moved kinematic ones) back into their transforms;
 //   4. raises the events of the step, per collider pair: Enter, then Stay every step while the pair
-//      lasts (sleeping bodies included), Exit when it ends. Triggers pair with every collider that
-//      has a body or whose own body is there (kinematic ones included); trigger overlap is an exact
-//      shape test. A pair that ends because a collider was disabled, deactivated or destroyed
-//      sends no Exit.
+//      lasts (sleeping bodies included), Exit when it ends. A trigger pairs with any collider
+//      when at least one of the two belongs to a body (kinematic bodies included); the overlap is
+//      an exact shape test, not a bounds test. Solid pairs need a dynamic body on one side. A pair
+//      that ends because a collider was disabled, deactivated or destroyed sends no Exit.
 // Events go to every active, enabled component of the collider's object and, when different, of
-// the object of the collider's Rigidbody. World changes asked for inside an event (destroying,
-// disabling, kinematic switches, teleports, forces) are safe: they take effect at the next step,
-// and events of colliders gone during the pass are skipped.
+// the object of the collider's Rigidbody (so a body hears about all of its child colliders).
+// Trigger events reach both sides, as do collision events (see Collision.h for the direction of
+// normals). World changes asked for inside an event (destroying, disabling, kinematic switches,
+// teleports, forces) are safe: they take effect at the next step, and the remaining events of
+// colliders gone during the pass are skipped.
+// The layer collision matrix (LayerSettings) filters every pair; a body made of several colliders
+// is filtered by its own object's layer for solid contacts (triggers and queries use each
+// collider's own layer).
 #pragma once
 
 #include <memory>
