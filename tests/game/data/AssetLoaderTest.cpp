@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -193,6 +194,27 @@ TEST_F(AssetLoader, InstantiateAsyncUnderAParentDestroyedMeanwhileMakesNoCopy) {
     ASSERT_TRUE(Ready(wait));
     EXPECT_TRUE(wait->isError());
     EXPECT_EQ(engine::World::Get().activeScene().rootCount(), 0);
+}
+
+// The game's own templates (every .json under assets/ but the configuration tables and the
+// project settings) load with the game's component types and say nothing.
+TEST_F(AssetLoader, EveryTemplateOfTheGameLoadsWithoutAProblem) {
+    namespace fs = std::filesystem;
+    fs::path root = ROLLWORK_ASSETS_DIR;
+    engine::AssetStore::Get().SetRoot(root);
+    int loaded = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
+        if (path.rfind("Config/", 0) == 0 || path == "ProjectSettings") continue;
+        SCOPED_TRACE(path);
+        engine::LogCapture log;
+        EXPECT_NE(engine::AssetStore::Get().LoadTemplate(path), nullptr);
+        for (const engine::LogLine& line : log.Lines())
+            EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+        ++loaded;
+    }
+    SUCCEED() << loaded << " templates";
 }
 
 }  // namespace
