@@ -40,7 +40,7 @@ enum Uniform {
     uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
     uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
     uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
-    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, UniformCount
+    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, uPointSpot, UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
     "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
@@ -49,7 +49,7 @@ const char* const kUniformNames[UniformCount] = {
     "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
     "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
     "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
-    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize"};
+    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize", "uPointSpot"};
 
 struct Program {
     GLuint id = 0;
@@ -309,6 +309,7 @@ private:
     glm::vec4 _pointPosition[4];
     glm::vec3 _pointColor[4];
     float _pointScore[4] = {};
+    glm::vec4 _pointSpot[4];
     glm::vec3 _viewer{0.0f};
     const LightItem* _mainLight = nullptr;
     bool _shadowReady = false;
@@ -621,7 +622,7 @@ void GlRenderDevice::ChooseLights(const FrameDescription& frame) {
         if (l.type == LightType::Directional) {
             addDir(l);
         } else {
-            // Spot lights are lit as point lights. With more than four, the four whose reach comes
+            // Point and spot lights share four slots. With more than four, the four whose reach comes
             // nearest the viewer win (the first camera in depth order stands for the viewer).
             float score = glm::distance(l.position, _viewer) - l.range;
             int slot = _pointCount;
@@ -636,6 +637,10 @@ void GlRenderDevice::ChooseLights(const FrameDescription& frame) {
             _pointScore[slot] = score;
             _pointPosition[slot] = glm::vec4(l.position, std::max(l.range, 1e-3f));
             _pointColor[slot] = Rgb(l.color) * l.intensity;
+            _pointSpot[slot] = l.type == LightType::Spot
+                                   ? glm::vec4(glm::normalize(l.direction),
+                                               std::cos(glm::radians(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
+                                   : glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
         }
     }
 }
@@ -739,6 +744,7 @@ void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& fr
     if (_pointCount) {
         glUniform4fv(p[uPointPosition], _pointCount, glm::value_ptr(_pointPosition[0]));
         glUniform3fv(p[uPointColor], _pointCount, glm::value_ptr(_pointColor[0]));
+        glUniform4fv(p[uPointSpot], _pointCount, glm::value_ptr(_pointSpot[0]));
     }
     glUniformMatrix4fv(p[uShadowMatrix], 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
     glUniform4fv(p[uShadowParams], 1, glm::value_ptr(_shadowParams));

@@ -73,6 +73,7 @@ uniform vec3 uDirColor[2];
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range
 uniform vec3 uPointColor[4];
+uniform vec4 uPointSpot[4];  // spot lights: direction the light travels, cosine of half the cone; w < -1 for point lights
 uniform bool uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
@@ -142,6 +143,10 @@ void main() {
         vec3 l = d * inversesqrt(max(dot(d, d), 1e-8));
         float ndl = max(dot(n, l), 0.0);
         float fall = (1.0 - r2) * (1.0 - r2) / (1.0 + 25.0 * r2) * 4.0;
+        if (uPointSpot[i].w > -1.5) {
+            float cosAngle = dot(-l, uPointSpot[i].xyz);
+            fall *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), cosAngle);
+        }
         float spec = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
         color += (diffuse + specColor * spec) * uPointColor[i] * (ndl * fall);
     }

@@ -1,5 +1,6 @@
-// Light: a directional light shining along its object's +Z, or a point light at its position with
-// a range. The first directional light with shadows casts the scene's shadow map.
+// Light: a directional light shining along its object's +Z, a point light at its position with a
+// range, or a spot light (a point light limited to a cone of spotAngle degrees along +Z). The first
+// directional light with shadows casts the scene's shadow map; point and spot lights cast none.
 #pragma once
 
 #include <cstdint>

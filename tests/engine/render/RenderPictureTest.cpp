@@ -333,6 +333,27 @@ TEST_F(RenderLightAndSpriteTest, PointLightLightsOnlyWithinItsRange) {
     }
     Picture many = rendertest::Draw(frame, kWidth, kHeight);
     EXPECT_EQ(many.rgba, p.rgba);
+
+    // A spot light pointing away from the floor lights nothing; pointing down it lights a patch.
+    LightItem spot = lamp;
+    spot.type = LightType::Spot;
+    spot.position = {2.0f, 1.0f, 0.0f};
+    spot.range = 3.0f;
+    spot.spotAngle = 40.0f;
+    spot.direction = {0.0f, 1.0f, 0.0f};
+    frame.lights = {spot};
+    Picture up = rendertest::Draw(frame, kWidth, kHeight);
+    float lit = 0.0f;
+    for (int x = 0; x < kWidth; ++x) lit += glm::length(glm::vec3(PixelColor(up, x, row)));
+    EXPECT_LT(lit, 0.05f);
+    frame.lights[0].direction = {0.0f, -1.0f, 0.0f};
+    Picture down = rendertest::Draw(frame, kWidth, kHeight);
+    int brightest = 0;
+    for (int x = 0; x < kWidth; ++x)
+        if (glm::length(glm::vec3(PixelColor(down, x, row))) > glm::length(glm::vec3(PixelColor(down, brightest, row))))
+            brightest = x;
+    EXPECT_GT(brightest, kWidth / 2);
+    EXPECT_GT(glm::length(glm::vec3(PixelColor(down, brightest, row))), 0.2f);
 }
 
 TEST_F(RenderLightAndSpriteTest, SpriteShowsItsPictureTintedAndBlended) {
