@@ -54,7 +54,8 @@ void BM_LoadAllConfigurationCold(benchmark::State& state) {
         if (loading.IsRunning()) state.SkipWithError("loading did not end");
         benchmark::DoNotOptimize(game::GameConfig::inst().stages.size());
     }
-    state.counters["frames_per_load"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames_per_load"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["stages"] = double(game::GameConfig::inst().stages.size());
     engine::RoutineRunner::Clear();
     engine::World::Get().Reset();
@@ -78,8 +79,8 @@ void BM_ParseAllConfigurationOnOneThread(benchmark::State& state) {
         auto talks = game::ConfigParsing::ToTable(game::ConfigParsing::ParseTalks(texts[3]));
         auto stories = game::ConfigParsing::ParseStories(texts[4]);
         auto language = nlohmann::ordered_json::parse(texts[5]);
-        benchmark::DoNotOptimize(chapters.size() + stages.size() + articles.size() + talks.size() + stories.size() +
-                                 language.size());
+        benchmark::DoNotOptimize(chapters.size() + stages.size() + articles.size() + talks.size() +
+                                 stories.size() + language.size());
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }

@@ -56,9 +56,13 @@ bool ReadName(const json& v, std::string& out) {
     out = v.get<std::string>();
     return true;
 }
-bool ReadName(const json& v, int& out) { return ReadInt(v, out); }
+bool ReadName(const json& v, int& out) {
+    return ReadInt(v, out);
+}
 
-bool ReadValue(const json& v, int& out) { return ReadInt(v, out); }
+bool ReadValue(const json& v, int& out) {
+    return ReadInt(v, out);
+}
 bool ReadValue(const json& v, bool& out) {
     if (!v.is_boolean()) return false;
     out = v.get<bool>();
@@ -84,7 +88,8 @@ void MergeArray(const json& root, const char* member, const char* nameKind, cons
     std::size_t index = 0;
     for (const json& element : *it) {
         auto skip = [&](const std::string& why) {
-            engine::Log::WarningF(kTag, "skipping \"{}\" element {} ({}): {}", member, index, Shown(element), why);
+            engine::Log::WarningF(kTag, "skipping \"{}\" element {} ({}): {}", member, index, Shown(element),
+                                  why);
         };
         K name{};
         V value{};
@@ -103,7 +108,8 @@ void MergeArray(const json& root, const char* member, const char* nameKind, cons
 
 }  // namespace
 
-std::string Format(const std::unordered_map<std::string, int>& story, const std::unordered_map<int, bool>& stage,
+std::string Format(const std::unordered_map<std::string, int>& story,
+                   const std::unordered_map<int, bool>& stage,
                    const std::unordered_map<int, std::uint64_t>& article) {
     ordered root = ordered::object();
     root["story"] = Elements(story);

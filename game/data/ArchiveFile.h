@@ -11,8 +11,8 @@
 namespace game {
 
 struct ArchiveMaps {
-    std::unordered_map<std::string, int> story;  // story choice name -> chosen value
-    std::unordered_map<int, bool> stage;         // stage id -> passed
+    std::unordered_map<std::string, int> story;      // story choice name -> chosen value
+    std::unordered_map<int, bool> stage;             // stage id -> passed
     std::unordered_map<int, std::uint64_t> article;  // article id -> mask of collected pieces
 };
 
@@ -20,7 +20,8 @@ namespace ArchiveFile {
 
 // Elements are written in ascending key order, so equal archives give equal files; masks as
 // unsigned 64-bit decimal integers.
-std::string Format(const std::unordered_map<std::string, int>& story, const std::unordered_map<int, bool>& stage,
+std::string Format(const std::unordered_map<std::string, int>& story,
+                   const std::unordered_map<int, bool>& stage,
                    const std::unordered_map<int, std::uint64_t>& article);
 
 // Reads `text` into `maps`, replacing entries of the same name and keeping the others. A root

@@ -11,6 +11,8 @@ ENGINE_RECORD(ImageData) {
     type.Field("AnimationDuration", &ImageData::AnimationDuration);
 }
 
-ENGINE_REGISTER(ComicData, engine::Behaviour) { type.Field("Datas", &ComicData::Datas); }
+ENGINE_REGISTER(ComicData, engine::Behaviour) {
+    type.Field("Datas", &ComicData::Datas);
+}
 
 }  // namespace game

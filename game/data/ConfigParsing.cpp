@@ -20,7 +20,8 @@ public:
         if (const json* v = Find(name)) {
             if (!v->is_number_integer()) Fail(name, "an integer", *v);
             long long n = v->get<long long>();
-            if (v->is_number_unsigned() && v->get<unsigned long long>() > unsigned(std::numeric_limits<int>::max()))
+            if (v->is_number_unsigned() &&
+                v->get<unsigned long long>() > unsigned(std::numeric_limits<int>::max()))
                 Fail(name, "an integer in range", *v);
             if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
                 Fail(name, "an integer in range", *v);
@@ -59,7 +60,7 @@ public:
         }
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Read(const char* name, E& out) const {
         int v = static_cast<int>(out);
         Read(name, v);
@@ -75,8 +76,8 @@ private:
     [[noreturn]] void Fail(const char* name, const char* expected, const json& got) const {
         std::string shown = got.dump();
         if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-        throw std::runtime_error("element " + std::to_string(_index) + ", member \"" + name + "\": expected " +
-                                 expected + ", got " + shown);
+        throw std::runtime_error("element " + std::to_string(_index) + ", member \"" + name +
+                                 "\": expected " + expected + ", got " + shown);
     }
 
     const json& _object;
@@ -136,7 +137,8 @@ void Fill(const MemberReader& m, StoryConfig& r) {
 template <class R>
 std::vector<R> ParseArray(std::string_view text) {
     json root = json::parse(text.begin(), text.end());  // throws json::parse_error with its position
-    if (!root.is_array()) throw std::runtime_error("expected a JSON array of records, got " + std::string(root.type_name()));
+    if (!root.is_array())
+        throw std::runtime_error("expected a JSON array of records, got " + std::string(root.type_name()));
     std::vector<R> records;
     records.reserve(root.size());
     for (std::size_t i = 0; i < root.size(); ++i) {
@@ -153,10 +155,20 @@ std::vector<R> ParseArray(std::string_view text) {
 
 }  // namespace
 
-std::vector<ChapterConfig> ParseChapters(std::string_view text) { return ParseArray<ChapterConfig>(text); }
-std::vector<StageConfig> ParseStages(std::string_view text) { return ParseArray<StageConfig>(text); }
-std::vector<ArticleConfig> ParseArticles(std::string_view text) { return ParseArray<ArticleConfig>(text); }
-std::vector<TalkConfig> ParseTalks(std::string_view text) { return ParseArray<TalkConfig>(text); }
-std::vector<StoryConfig> ParseStories(std::string_view text) { return ParseArray<StoryConfig>(text); }
+std::vector<ChapterConfig> ParseChapters(std::string_view text) {
+    return ParseArray<ChapterConfig>(text);
+}
+std::vector<StageConfig> ParseStages(std::string_view text) {
+    return ParseArray<StageConfig>(text);
+}
+std::vector<ArticleConfig> ParseArticles(std::string_view text) {
+    return ParseArray<ArticleConfig>(text);
+}
+std::vector<TalkConfig> ParseTalks(std::string_view text) {
+    return ParseArray<TalkConfig>(text);
+}
+std::vector<StoryConfig> ParseStories(std::string_view text) {
+    return ParseArray<StoryConfig>(text);
+}
 
 }  // namespace game::ConfigParsing

@@ -36,7 +36,8 @@ void KeepDamagedCopy(const std::filesystem::path& path, const std::string& text)
         }
         return;
     }
-    engine::Log::ErrorF(kTag, "could not keep a copy of the damaged archive {}: too many copies", path.string());
+    engine::Log::ErrorF(kTag, "could not keep a copy of the damaged archive {}: too many copies",
+                        path.string());
 }
 }  // namespace
 
@@ -46,7 +47,7 @@ void KeepDamagedCopy(const std::filesystem::path& path, const std::string& text)
 struct GameArchive::Writer {
     std::mutex mutex;
     std::atomic<std::uint64_t> started{0};  // generation of the newest save started
-    std::uint64_t written = 0;  // generation of the snapshot the file holds (under mutex)
+    std::uint64_t written = 0;              // generation of the snapshot the file holds (under mutex)
     FileWriter write;
 };
 
@@ -61,7 +62,9 @@ GameArchive::~GameArchive() {
     if (_loadTask) _loadTask->Wait();
 }
 
-std::filesystem::path GameArchive::FilePath() { return engine::UserFolders::PersistentDataPath() / kFileName; }
+std::filesystem::path GameArchive::FilePath() {
+    return engine::UserFolders::PersistentDataPath() / kFileName;
+}
 
 void GameArchive::SetFileWriter(FileWriter writer) {
     std::lock_guard lock(_writer->mutex);
@@ -154,7 +157,9 @@ bool GameArchive::IsComplete(int articleId) const {
     return (it->second & full) == full;
 }
 
-bool GameArchive::IsFullyDebrisOfArticle(int articleId) const { return IsComplete(articleId); }
+bool GameArchive::IsFullyDebrisOfArticle(int articleId) const {
+    return IsComplete(articleId);
+}
 
 // ---- changes ----
 
@@ -186,7 +191,8 @@ bool GameArchive::ObtainDebrisOfArticle(int articleId, int indexDebris, bool sav
     return complete;
 }
 
-bool GameArchive::ObtainDebrisOfArticle(int articleId, const std::vector<int>& indexDebris, bool saveArchive) {
+bool GameArchive::ObtainDebrisOfArticle(int articleId, const std::vector<int>& indexDebris,
+                                        bool saveArchive) {
     articleArchive.try_emplace(articleId, 0);  // a missing mask starts at 0, even for no pieces
     for (int index : indexDebris) ObtainDebris(articleId, index);
     bool complete = IsComplete(articleId);
@@ -217,10 +223,12 @@ bool GameArchive::WriteSnapshot(Writer& writer, std::uint64_t generation, const 
 
 WaitValuePtr<bool> GameArchive::Save() {
     std::uint64_t generation = ++_writer->started;
-    auto text = std::make_shared<const std::string>(ArchiveFile::Format(storyArchive, stageArchive, articleArchive));
+    auto text =
+        std::make_shared<const std::string>(ArchiveFile::Format(storyArchive, stageArchive, articleArchive));
     std::filesystem::path path = FilePath();
-    auto task = engine::RunTask(
-        [writer = _writer, generation, text, path]() -> bool { return WriteSnapshot(*writer, generation, *text, path); });
+    auto task = engine::RunTask([writer = _writer, generation, text, path]() -> bool {
+        return WriteSnapshot(*writer, generation, *text, path);
+    });
     // The worker pool drops work that has not started when the program exits; the newest save
     // dropped so is written at once on the exiting thread, so quitting right after passing a stage
     // keeps it. (Older dropped ones would only be replaced by it.)
@@ -248,7 +256,8 @@ WaitValuePtr<bool> GameArchive::LoadAsync() {
             try {
                 ArchiveFile::Merge(text, loaded);
             } catch (const std::exception& e) {
-                engine::Log::WarningF(kTag, "Load archive failed: {} is not JSON: {}", path.string(), e.what());
+                engine::Log::WarningF(kTag, "Load archive failed: {} is not JSON: {}", path.string(),
+                                      e.what());
                 KeepDamagedCopy(path, text);
                 Reset();
                 return false;

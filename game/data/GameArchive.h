@@ -35,8 +35,8 @@ class GameArchive : public SingletonTemplate<GameArchive> {
 public:
     static constexpr const char* kFileName = "Archive.json";
 
-    std::unordered_map<std::string, int> storyArchive;  // story choice name -> chosen value
-    std::unordered_map<int, bool> stageArchive;         // stage id -> passed (only true is written)
+    std::unordered_map<std::string, int> storyArchive;      // story choice name -> chosen value
+    std::unordered_map<int, bool> stageArchive;             // stage id -> passed (only true is written)
     std::unordered_map<int, std::uint64_t> articleArchive;  // article id -> bit k: piece k collected
 
     // Queries over the configuration tables and the three maps.

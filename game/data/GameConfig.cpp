@@ -18,7 +18,9 @@ namespace game {
 namespace {
 constexpr const char* kTag = "GameConfig";
 
-void LogLoadFailed(const std::string& path) { engine::Log::ErrorF(kTag, "Load file '{}' failed", path); }
+void LogLoadFailed(const std::string& path) {
+    engine::Log::ErrorF(kTag, "Load file '{}' failed", path);
+}
 }  // namespace
 
 engine::Routine GameConfig::LoadAsync() {
@@ -33,7 +35,8 @@ engine::Routine GameConfig::LoadAsync() {
     Link();
 }
 
-engine::Routine GameConfig::ReadTextAsync(std::string path, std::shared_ptr<std::optional<std::string>> text) {
+engine::Routine GameConfig::ReadTextAsync(std::string path,
+                                          std::shared_ptr<std::optional<std::string>> text) {
     if (_source) {
         WaitValuePtr<std::string> file = _source(path);
         co_await file;
@@ -67,7 +70,8 @@ engine::Routine GameConfig::LoadListAsync(std::string path, std::vector<StoryCon
     co_await ReadTextAsync(path, text);
     if (!*text) co_return;
 
-    auto parsed = TaskExtensions::WaitTaskValue([body = std::move(**text)] { return ConfigParsing::ParseStories(body); });
+    auto parsed = TaskExtensions::WaitTaskValue(
+        [body = std::move(**text)] { return ConfigParsing::ParseStories(body); });
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
@@ -82,7 +86,8 @@ engine::Routine GameConfig::LoadLanguageAsync(std::string path) {
     co_await ReadTextAsync(path, text);
     if (!*text) co_return;  // silently: every lookup falls back to the empty text
 
-    auto parsed = TaskExtensions::WaitTaskValue([body = std::move(**text)] { return nlohmann::ordered_json::parse(body); });
+    auto parsed = TaskExtensions::WaitTaskValue(
+        [body = std::move(**text)] { return nlohmann::ordered_json::parse(body); });
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
@@ -134,7 +139,8 @@ GameConfig::TextSource GameConfig::FolderTextSource(std::filesystem::path folder
         std::filesystem::path file = folder / (name + ".json");
         return TaskExtensions::WaitTaskValue([file] {
             std::string text;
-            if (!engine::ReadTextFile(file, text)) throw std::runtime_error("no configuration file " + file.string());
+            if (!engine::ReadTextFile(file, text))
+                throw std::runtime_error("no configuration file " + file.string());
             return text;
         });
     };

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -41,14 +41,18 @@ int ParseId(const nlohmann::ordered_json& id) {
     return value;
 }
 
-std::string TextOf(const nlohmann::ordered_json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string TextOf(const nlohmann::ordered_json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 std::string WithNoBreakSpaces(std::string text) {
     std::string out;
     out.reserve(text.size() + 8);
     for (char c : text) {
-        if (c == ' ') out += kNoBreakSpace;
-        else out += c;
+        if (c == ' ')
+            out += kNoBreakSpace;
+        else
+            out += c;
     }
     return out;
 }
@@ -61,7 +65,8 @@ LanguageManager::LanguageManager() {
 }
 
 LanguageType LanguageManager::StoredOrSystemLanguage() {
-    return static_cast<LanguageType>(engine::StoredSettings::GetInt(kStoredKey, static_cast<int>(SystemLanguage())));
+    return static_cast<LanguageType>(
+        engine::StoredSettings::GetInt(kStoredKey, static_cast<int>(SystemLanguage())));
 }
 
 void LanguageManager::Load(const nlohmann::ordered_json& json) {
@@ -80,7 +85,8 @@ void LanguageManager::Load(const nlohmann::ordered_json& json) {
                     // Ignored rather than filed under the first language, where it would show up in
                     // the language list; said once per name so that a misspelt column is found.
                     if (unknownColumns.insert(member).second)
-                        engine::Log::WarningF(kTag, "ignoring the column \"{}\": it names no language", member);
+                        engine::Log::WarningF(kTag, "ignoring the column \"{}\": it names no language",
+                                              member);
                     continue;
                 }
                 if (value.is_null()) continue;
@@ -159,12 +165,18 @@ std::vector<std::string> LanguageManager::GetSystemLanguageStrings(int& index) c
 
 std::string LanguageManager::AliasOf(LanguageType type) {
     switch (type) {
-        case LanguageType::Chinese: return "中文";
-        case LanguageType::ChineseSimplified: return "简体中文";
-        case LanguageType::ChineseTraditional: return "繁體中字";
-        case LanguageType::English: return "English";
-        case LanguageType::Thai: return "ไทย";
-        default: return LanguageTypeName(type);
+        case LanguageType::Chinese:
+            return "中文";
+        case LanguageType::ChineseSimplified:
+            return "简体中文";
+        case LanguageType::ChineseTraditional:
+            return "繁體中字";
+        case LanguageType::English:
+            return "English";
+        case LanguageType::Thai:
+            return "ไทย";
+        default:
+            return LanguageTypeName(type);
     }
 }
 
@@ -175,15 +187,16 @@ std::vector<std::string> LanguageManager::GetLanguageAlias() const {
 }
 
 bool LanguageManager::Verbatim() const {
-    return currentLanguageType == LanguageType::Chinese || currentLanguageType == LanguageType::ChineseSimplified ||
+    return currentLanguageType == LanguageType::Chinese ||
+           currentLanguageType == LanguageType::ChineseSimplified ||
            currentLanguageType == LanguageType::ChineseTraditional;
 }
 
 std::string LanguageManager::Get2LetterISOCodeFromSystemLanguage(LanguageType language) {
-    static constexpr const char* kCodes[] = {
-        "AF", "AR", "EU", "BY", "BG", "CA", "ZH", "CS", "DA", "NL", "EN", "ET", "FO", "FI", "FR",
-        "DE", "EL", "IW", "HU", "IS", "IN", "IT", "JA", "KO", "LV", "LT", "NO", "PL", "PT", "RO",
-        "RU", "SH", "SK", "SL", "ES", "SV", "TH", "TR", "UK", "VI", "CN", "TW"};
+    static constexpr const char* kCodes[] = {"AF", "AR", "EU", "BY", "BG", "CA", "ZH", "CS", "DA", "NL", "EN",
+                                             "ET", "FO", "FI", "FR", "DE", "EL", "IW", "HU", "IS", "IN", "IT",
+                                             "JA", "KO", "LV", "LT", "NO", "PL", "PT", "RO", "RU", "SH", "SK",
+                                             "SL", "ES", "SV", "TH", "TR", "UK", "VI", "CN", "TW"};
     int v = static_cast<int>(language);
     if (v < 0 || v > 41) return "EN";
     return kCodes[v];

@@ -50,7 +50,9 @@ public:
     // The text of `id` in the current language: the empty text while no language is current,
     // none when the current language has no text for it (screens show none as empty).
     std::optional<std::string> GetWordByID(int id) const;
-    std::optional<std::string> GetWordByID(LanguageDefine::Names id) const { return GetWordByID(static_cast<int>(id)); }
+    std::optional<std::string> GetWordByID(LanguageDefine::Names id) const {
+        return GetWordByID(static_cast<int>(id));
+    }
     std::optional<std::string> operator[](LanguageDefine::Names id) const { return GetWordByID(id); }
     // The same, with none shown as the empty text.
     std::string GetText(int id) const { return GetWordByID(id).value_or(std::string()); }

@@ -5,7 +5,9 @@
 
 namespace game {
 
-ENGINE_REGISTER(LocaliztionText, engine::Behaviour) { type.Field("TextID", &LocaliztionText::TextID); }
+ENGINE_REGISTER(LocaliztionText, engine::Behaviour) {
+    type.Field("TextID", &LocaliztionText::TextID);
+}
 
 LocaliztionText::TextElement& LocaliztionText::Binding() {
     static TextElement binding;
@@ -24,7 +26,8 @@ void LocaliztionText::OnEnable() {
 
 void LocaliztionText::OnDisable() {
     // HasInstance: the language service may already be gone when a scene is torn down after it.
-    if (_listener != 0 && LanguageManager::HasInstance()) LanguageManager::inst().RemoveLanguageChangeEvent(_listener);
+    if (_listener != 0 && LanguageManager::HasInstance())
+        LanguageManager::inst().RemoveLanguageChangeEvent(_listener);
     _listener = 0;
 }
 

@@ -16,7 +16,7 @@ struct StageConfig : IConfigInterface<int> {
 
     int id = 0;
     int chapter = 0;
-    std::string scene;  // the scene the stage manager loads for this stage
+    std::string scene;    // the scene the stage manager loads for this stage
     int title = 0;        // text id
     int description = 0;  // text id
     std::string backgroundImage;

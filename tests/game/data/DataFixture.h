@@ -37,8 +37,10 @@ inline game::GameConfig::TextSource MemorySource(std::map<std::string, std::stri
         if (onRequest) onRequest(name);
         auto value = std::make_shared<game::WaitValue<std::string>>();
         auto it = files.find(name);
-        if (it == files.end()) value->SetError("no file " + name);
-        else value->SetValue(it->second);
+        if (it == files.end())
+            value->SetError("no file " + name);
+        else
+            value->SetValue(it->second);
         return value;
     };
 }

@@ -84,7 +84,8 @@ protected:
 
 TEST_F(GameArchiveTest, ChapterStatesFollowDependenciesStoryChoicesAndRecordedStages) {
     GameArchive& a = GameArchive::inst();
-    EXPECT_EQ(a.AllChapterState(), (StateMap{{1, State::Current}, {2, State::Hide}, {3, State::Hide}, {4, State::Passed}}));
+    EXPECT_EQ(a.AllChapterState(),
+              (StateMap{{1, State::Current}, {2, State::Hide}, {3, State::Hide}, {4, State::Passed}}));
 
     // Two of the three stages of chapter 1: what depends on it stays hidden.
     PassAll({101, 102});
@@ -92,7 +93,8 @@ TEST_F(GameArchiveTest, ChapterStatesFollowDependenciesStoryChoicesAndRecordedSt
 
     // Any entry counts as recorded for a chapter, even a false one; it is still not passed.
     a.stageArchive[103] = false;
-    EXPECT_EQ(a.AllChapterState(), (StateMap{{1, State::Passed}, {2, State::Current}, {3, State::Gray}, {4, State::Passed}}));
+    EXPECT_EQ(a.AllChapterState(),
+              (StateMap{{1, State::Passed}, {2, State::Current}, {3, State::Gray}, {4, State::Passed}}));
     EXPECT_FALSE(a.IsStagePassed(103));
 
     a.ChoiceStory("door", 1, false);
@@ -246,7 +248,8 @@ TEST_F(GameArchiveTest, LoadsEveryKindOfFileAsFarAsItCan) {
         EXPECT_EQ(a.stageArchive.size(), c.stages);
         EXPECT_EQ(a.articleArchive.size(), c.articles);
         EXPECT_EQ(a.storyArchive.size(), c.stories);
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "skipping") + log.Count(engine::LogLevel::Warning, "not JSON"),
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "skipping") +
+                      log.Count(engine::LogLevel::Warning, "not JSON"),
                   c.warnings);
     }
     // What the malformed file did load.
@@ -310,7 +313,8 @@ TEST_F(GameArchiveTest, AFailedRenameLeavesTheOldFileWholeAndTheSaveAnswersFalse
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Save archive failed"), 1u);
     EXPECT_TRUE(a.IsStagePassed(102));  // memory is unchanged; the next save writes it
 
-    a.SetFileWriter([](const fs::path& path, std::string_view text) { return engine::WriteFileAtomically(path, text); });
+    a.SetFileWriter(
+        [](const fs::path& path, std::string_view text) { return engine::WriteFileAtomically(path, text); });
     ASSERT_TRUE(Saved());
     GameArchive::inst().Reset();
     ASSERT_TRUE(Loaded());
@@ -325,7 +329,8 @@ TEST_F(GameArchiveTest, ARealRenameOverAFolderFailsAndLeavesNothingBehind) {
     EXPECT_FALSE(Saved());
     EXPECT_EQ(testsupport::ReadFile(file() / "keep"), "kept");
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(file().parent_path())) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(file().parent_path()))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Archive.json"});
     EXPECT_FALSE(Loaded());  // a folder is no archive
 }

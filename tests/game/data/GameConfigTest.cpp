@@ -67,7 +67,8 @@ TEST(ConfigParsing, TextsThatAreNoArrayOfRecordsThrowWithWhatIsWrong) {
 }
 
 TEST(ConfigParsing, TalksAnswerDefaultsForLinesBeyondTheirLists) {
-    auto talks = ConfigParsing::ParseTalks(R"([{"ID": 4, "TalkerType": [3, 2], "WaitTime": [2], "TalkList": [1, 2, 3]}])");
+    auto talks = ConfigParsing::ParseTalks(
+        R"([{"ID": 4, "TalkerType": [3, 2], "WaitTime": [2], "TalkList": [1, 2, 3]}])");
     const TalkConfig& t = talks[0];
     EXPECT_EQ(t.LineCount(), 3u);
     EXPECT_EQ(t.TalkerTypeOf(1), 2);
@@ -94,7 +95,8 @@ TEST_F(GameConfigTest, LoadsEveryTableKeyedLinkedAndInAscendingOrder) {
         [&](const std::string& name) { requested.push_back(name); }));
     ASSERT_TRUE(RunRoutine(config.LoadAsync()));
 
-    EXPECT_EQ(requested, (std::vector<std::string>{"Chapter", "Stage", "Article", "Talk", "Story", "Language"}));
+    EXPECT_EQ(requested,
+              (std::vector<std::string>{"Chapter", "Stage", "Article", "Talk", "Story", "Language"}));
     // The later record with the same key wins.
     ASSERT_EQ(config.chapters.size(), 4u);
     EXPECT_EQ(config.chapters.at(5).title, 2);
@@ -168,7 +170,7 @@ TEST_F(GameConfigTest, ABadOrMissingFileLeavesItsTableEmptyLogsAndLoadingGoesOn)
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Stage' failed"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "member \"chapter\": expected an integer"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Talk' failed"), 1u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Article'"), 0u);  // missing: no message
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Article'"), 0u);   // missing: no message
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Language'"), 0u);  // its parse error only
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 5u);
     EXPECT_EQ(LanguageManager::inst().currentLanguage, nullptr);

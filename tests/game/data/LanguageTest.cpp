@@ -35,8 +35,10 @@ public:
     }
     ~ScopedLocale() {
         for (std::size_t i = 0; i < 3; ++i) {
-            if (_saved[i]) ::setenv(kNames[i], _saved[i]->c_str(), 1);
-            else ::unsetenv(kNames[i]);
+            if (_saved[i])
+                ::setenv(kNames[i], _saved[i]->c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
         }
     }
 
@@ -65,8 +67,8 @@ TEST_F(LanguageTest, LoadFilesTextsByLanguageWithChineseSpacesMadeUnbreakable) {
     EXPECT_EQ(lm.GetLanguageAlias(), (std::vector<std::string>{"English", "简体中文", "ไทย", "繁體中字"}));
     EXPECT_EQ(lm.GetCurrentLanguage(), LanguageType::English);
     EXPECT_EQ(lm.GetText(LanguageDefine::Names::Sound), "Sound effects");  // "ID" as a text
-    EXPECT_EQ(lm.GetText(0), "zero");                                       // an id that does not parse
-    EXPECT_EQ(lm.GetWordByID(12345), std::nullopt);                         // no such text: none
+    EXPECT_EQ(lm.GetText(0), "zero");                                      // an id that does not parse
+    EXPECT_EQ(lm.GetWordByID(12345), std::nullopt);                        // no such text: none
     EXPECT_EQ(lm[LanguageDefine::Names::Music], std::optional<std::string>("Music"));
 
     // "Chinese" is filed under ChineseSimplified; Chinese spaces become no-break spaces, others stay.
@@ -157,12 +159,15 @@ TEST(LanguageCodes, TwoLetterCodesAndTheDeviceLocale) {
         const char* locale;
         LanguageType type;
     };
-    for (const Case& c : {Case{"zh_CN.UTF-8", LanguageType::ChineseSimplified}, Case{"zh_SG", LanguageType::ChineseSimplified},
-                          Case{"zh_TW.Big5", LanguageType::ChineseTraditional}, Case{"zh_HK", LanguageType::ChineseTraditional},
-                          Case{"zh", LanguageType::Chinese}, Case{"fr_CA.UTF-8", LanguageType::French},
-                          Case{"sr_RS@latin", LanguageType::SerboCroatian}, Case{"nb_NO", LanguageType::Norwegian},
-                          Case{"C.UTF-8", LanguageType::English}, Case{"POSIX", LanguageType::English},
-                          Case{"", LanguageType::English}, Case{"tlh_QO", LanguageType::Unknown}}) {
+    for (const Case& c :
+         {Case{"zh_CN.UTF-8", LanguageType::ChineseSimplified},
+          Case{"zh_SG", LanguageType::ChineseSimplified},
+          Case{"zh_TW.Big5", LanguageType::ChineseTraditional},
+          Case{"zh_HK", LanguageType::ChineseTraditional}, Case{"zh", LanguageType::Chinese},
+          Case{"fr_CA.UTF-8", LanguageType::French}, Case{"sr_RS@latin", LanguageType::SerboCroatian},
+          Case{"nb_NO", LanguageType::Norwegian}, Case{"C.UTF-8", LanguageType::English},
+          Case{"POSIX", LanguageType::English}, Case{"", LanguageType::English},
+          Case{"tlh_QO", LanguageType::Unknown}}) {
         EXPECT_EQ(LanguageFromLocale(c.locale), c.type) << c.locale;
     }
 

@@ -55,7 +55,8 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
         EXPECT_GE(chapter.subStages__.size(), 4u) << "chapter " << id;
         EXPECT_LE(chapter.subStages__.size(), 6u) << "chapter " << id;
         if (chapter.dependId > 0) EXPECT_NE(chapter.dependChapter__, nullptr) << "chapter " << id;
-        if (!chapter.dependStory.empty()) EXPECT_NE(c.FindStory(chapter.dependStory), nullptr) << "chapter " << id;
+        if (!chapter.dependStory.empty())
+            EXPECT_NE(c.FindStory(chapter.dependStory), nullptr) << "chapter " << id;
     }
     // One chapter waits on a story choice.
     EXPECT_EQ(c.chapters.at(3).dependStory, "ForemansKey");
@@ -85,14 +86,16 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
     // With nothing saved the player starts at the first stage, and only chapter 1 is open.
     EXPECT_EQ(GameArchive::inst().currentStage()->id, 101);
     EXPECT_EQ(GameArchive::inst().AllChapterState(),
-              (std::map<int, ArchiveState>{{1, ArchiveState::Current}, {2, ArchiveState::Hide}, {3, ArchiveState::Hide}}));
+              (std::map<int, ArchiveState>{
+                  {1, ArchiveState::Current}, {2, ArchiveState::Hide}, {3, ArchiveState::Hide}}));
 }
 
 TEST_F(ShippedDataTest, EveryNamedTextExistsInBothLanguages) {
     const GameConfig& c = GameConfig::inst();
     EXPECT_EQ(LanguageManager::inst().GetSystemLanguageStrings(),
               (std::vector<std::string>{"English", "ChineseSimplified"}));
-    for (const auto& [name, id] : LanguageDefine::AllNames()) ExpectText(static_cast<int>(id), std::string(name));
+    for (const auto& [name, id] : LanguageDefine::AllNames())
+        ExpectText(static_cast<int>(id), std::string(name));
     for (const auto& [id, chapter] : c.chapters) {
         ExpectText(chapter.title, "title of chapter " + std::to_string(id));
         ExpectText(chapter.name, "name of chapter " + std::to_string(id));

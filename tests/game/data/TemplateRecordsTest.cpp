@@ -28,7 +28,8 @@ class TemplateRecordsTest : public datatest::DataTest {};
 TEST_F(TemplateRecordsTest, RecordsAndComponentsAreRegisteredWithTheirFieldsInOrder) {
     const engine::RecordInfo* image = engine::TypeRegistry::FindRecord("ImageData");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(FieldNames(*image), (std::vector<std::string>{"TextureRect", "TargetPoint", "WaitTime", "AnimationDuration"}));
+    EXPECT_EQ(FieldNames(*image),
+              (std::vector<std::string>{"TextureRect", "TargetPoint", "WaitTime", "AnimationDuration"}));
     const engine::RecordInfo* item = engine::TypeRegistry::FindRecord("ItemListData");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(FieldNames(*item), (std::vector<std::string>{"Article", "ObjectRef", "BeUsed"}));
@@ -63,8 +64,9 @@ TEST_F(TemplateRecordsTest, AComicReadFromTemplateJsonPointsIntoItsOwnCopy) {
         {"TextureRect": {"ref": "Picture"}, "TargetPoint": {"ref": "Target"}, "WaitTime": 0.5, "AnimationDuration": 1.25},
         {"TextureRect": null, "WaitTime": 2}
     ])");
-    ASSERT_TRUE(engine::TypeRegistry::Find("ComicData")->FindField("Datas")->read(
-        static_cast<engine::Component*>(comic), json, context));
+    ASSERT_TRUE(engine::TypeRegistry::Find("ComicData")
+                    ->FindField("Datas")
+                    ->read(static_cast<engine::Component*>(comic), json, context));
     EXPECT_TRUE(problems.empty());
     ASSERT_EQ(comic->Datas.size(), 2u);
     EXPECT_FLOAT_EQ(comic->Datas[0].AnimationDuration, 1.25f);
