@@ -34,8 +34,14 @@ bool BuildScene(const std::string& name, Scene& into) {
     return true;
 }
 
+bool SceneExists(const std::string& name) {
+    std::string path = "Scenes/" + name;
+    return AssetStore::IsValidPath(path) && !AssetStore::Get().Resolve(typeid(GameObject), path).empty();
+}
+
 [[maybe_unused]] const bool sceneBuilderInstalled = [] {
     SceneManager::SetSceneBuilder(&BuildScene);
+    SceneManager::SetSceneExists(&SceneExists);
     return true;
 }();
 }  // namespace

@@ -28,6 +28,10 @@ SceneManager::SceneBuilder& Builder() {
     static SceneManager::SceneBuilder b;
     return b;
 }
+SceneManager::SceneExists& Exists() {
+    static SceneManager::SceneExists e;
+    return e;
+}
 struct PendingLoad {
     std::string name;
     AsyncOperationPtr operation;
@@ -40,11 +44,17 @@ std::vector<PendingLoad>& PendingLoads() {
 
 void SceneManager::SetSceneBuilder(SceneBuilder builder) { Builder() = std::move(builder); }
 
+void SceneManager::SetSceneExists(SceneExists exists) { Exists() = std::move(exists); }
+
 Scene& SceneManager::GetActiveScene() { return World::Get().activeScene(); }
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Builder()) {
         Log::ErrorF("SceneManager", "cannot load scene {}: no scene builder is installed", name);
+        return false;
+    }
+    if (Exists() && !Exists()(name)) {
+        Log::ErrorF("SceneManager", "scene {} could not be loaded: there is no such scene", name);
         return false;
     }
     Scene& scene = World::Get().ReplaceActiveScene(name);

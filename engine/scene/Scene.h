@@ -44,6 +44,10 @@ namespace SceneManager {
 // assets/Scenes/<name>.json). Answers false when there is no such scene.
 using SceneBuilder = std::function<bool(const std::string& name, Scene& into)>;
 void SetSceneBuilder(SceneBuilder builder);
+// Answers whether there is a scene of that name (installed beside the builder), so that a load of
+// a missing scene can leave the loaded one in place.
+using SceneExists = std::function<bool(const std::string& name)>;
+void SetSceneExists(SceneExists exists);
 
 Scene& GetActiveScene();
 // Loads a scene by name on a later frame, replacing the loaded scene: its objects are destroyed

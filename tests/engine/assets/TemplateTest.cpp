@@ -119,9 +119,14 @@ TEST_F(Templates, SceneFileChildrenBecomeRootsOfTheLoadedScene) {
     EXPECT_EQ(TestLamp::awakes, 2);
     EXPECT_EQ(sw->GetComponent<TestSwitch>()->lamp.Get(), lamp->GetComponent<TestLamp>());
 
+    // A missing scene leaves the loaded one in place.
+    Ref<GameObject> lampRef(lamp);
     LogCapture log;
     EXPECT_FALSE(SceneManager::LoadScene("NoSuchScene"));
     EXPECT_FALSE(SceneManager::LoadScene("../Test/lamp"));
+    EXPECT_EQ(&SceneManager::GetActiveScene(), &scene);
+    EXPECT_EQ(scene.rootCount(), 2);
+    EXPECT_TRUE(lampRef);
 }
 
 TEST_F(Templates, ATemplateThatIncludesItselfIsReportedOnce) {
