@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,49 @@ TEST_F(Animating, TheControllerLoadsFromTheTemplateFieldAndKinematicMovesGoThrou
     p->SetActive(true);
     EXPECT_FALSE(b->hasController());
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+// Conditions on floats and bools, an exit time inside a looping state (taken at the crossing,
+// the rest of the step carried into the next state), and a speed multiplier on the state.
+TEST_F(Animating, ConditionTransitionsAndExitTimesInLoopingStates) {
+    auto c = AnimationAssets::ControllerFromText(R"({
+      "parameters": [{"name": "power", "type": "Float"}, {"name": "stop", "type": "Bool"},
+                     {"name": "gear", "type": "Int", "default": 2}],
+      "clips": {"cycle": {"loop": true, "length": 1, "curves": [{"path": "Door", "property": "localPosition.x",
+                                                                 "curve": [[0, 0], [1, 1]]}]}},
+      "layers": [{"states": [
+        {"name": "idle", "clip": "cycle", "transitions": [{"to": "run", "conditions": [
+            {"parameter": "power", "mode": "Greater", "threshold": 1}, {"parameter": "gear", "mode": "Equals", "threshold": 2}]}]},
+        {"name": "run", "clip": "cycle", "speed": 2, "transitions": [
+            {"to": "halt", "exitTime": 0.5, "conditions": [{"parameter": "stop", "mode": "If"}]}]},
+        {"name": "halt", "clip": "cycle", "speed": 0}]}]})",
+                                                  "cycle.json");
+    ASSERT_NE(c, nullptr);
+    animator->SetController(c);
+    Steps(2);
+    EXPECT_EQ(animator->CurrentStateName(0), "idle");
+    EXPECT_NEAR(door->localPosition().x, 0.25f, 1e-5f);
+    animator->SetFloat("power", 2.0f);
+    Steps(1);  // taken before the step: the whole step runs in "run" at double speed
+    EXPECT_EQ(animator->CurrentStateName(0), "run");
+    EXPECT_NEAR(door->localPosition().x, 0.25f, 1e-5f);
+    animator->SetBool("stop", true);
+    Steps(1);  // run reaches 0.5 of its clip exactly: the exit is taken there
+    EXPECT_EQ(animator->CurrentStateName(0), "halt");
+    EXPECT_NEAR(door->localPosition().x, 0.0f, 1e-5f);
+    AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(info.speed, 0.0f);
+    EXPECT_TRUE(std::isinf(info.length));
+
+    // The exit point of a later pass counts too.
+    animator->SetBool("stop", false);
+    animator->Play("run", 0, 0.75f);
+    Steps(1);  // 0.75 -> 1.0
+    animator->SetBool("stop", true);
+    Steps(1);  // 1.0 -> 1.25 of clip time
+    EXPECT_EQ(animator->CurrentStateName(0), "run");
+    Steps(1);  // past 1.5: the second pass's exit
+    EXPECT_EQ(animator->CurrentStateName(0), "halt");
 }
 
 TEST(AnimatorController, ReportsEveryProblemWithFileAndPath) {
