@@ -98,7 +98,6 @@ private:
                    std::shared_ptr<void> data);
     void FinishAsync(const Key& key, std::uint64_t generation, const AssetLoader* loader, AssetFile file,
                      std::shared_ptr<void> data);
-    static void Deliver(std::vector<std::function<void(Object*)>>& callbacks, const Key& key);
 
     std::filesystem::path _root = "assets";
     std::map<Key, Entry> _cache;
