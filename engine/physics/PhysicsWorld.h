@@ -16,9 +16,8 @@
 // normals). World changes asked for inside an event (destroying, disabling, kinematic switches,
 // teleports, forces) are safe: they take effect at the next step, and the remaining events of
 // colliders gone during the pass are skipped.
-// The layer collision matrix (LayerSettings) filters every pair; a body made of several colliders
-// is filtered by its own object's layer for solid contacts (triggers and queries use each
-// collider's own layer).
+// The layer collision matrix (LayerSettings) filters every pair by the two colliders' own layers
+// (the layers of their objects), children of a body included.
 #pragma once
 
 #include <memory>

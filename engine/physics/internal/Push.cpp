@@ -145,7 +145,7 @@ void WorldImpl::RebuildStandalone(ColliderRecord& c) {
     c.object->setCollisionFlags(flags);
     c.object->setFriction(c.material.friction);
     c.object->setRestitution(c.material.bounciness);
-    c.object->setUserIndex2(c.layer);
+    c.object->setUserIndex2(static_cast<int>(1u << c.layer));
     c.object->setWorldTransform(ColliderPose(*c.collider, c.shape.center));
     c.object->setUserIndex3(steps);
     anyMoved = true;
@@ -201,7 +201,8 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
     int layer = col->gameObject()->layer();
     if (layer != c.layer) {
         c.layer = layer;
-        if (c.object) c.object->setUserIndex2(layer);
+        if (c.object) c.object->setUserIndex2(static_cast<int>(1u << layer));
+        if (c.role == ColliderRecord::Role::Child && c.owner) c.owner->dirty = true;  // its layers changed
         if (c.inWorld) {
             RemoveObjectFromWorld(c);
             AddObjectToWorld(c);
@@ -259,7 +260,6 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     RemoveBodyFromWorld(b);
     b.kinematic = rb.isKinematic;
     b.mass = rb.mass > 0.0f ? rb.mass : 0.0001f;
-    b.layer = rb.gameObject()->layer();
     if (wasKinematic && !b.kinematic) v = w = btVector3(0, 0, 0);  // leaving kinematic starts at rest
 
     btTransform pose = BodyPose(rb);
@@ -320,7 +320,11 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     const PhysicMaterial& m = single ? single->material : (b.children.empty() ? PhysicMaterial{} : b.children.front()->material);
     b.body->setFriction(m.friction);
     b.body->setRestitution(m.bounciness);
-    b.body->setUserIndex2(b.layer);
+    // The broadphase filters by the layers of all the body's colliders; the compound filter of
+    // WorldImpl then keeps each child to the pairs its own layer allows.
+    std::uint32_t layers = 0;
+    for (ColliderRecord* c : b.children) layers |= 1u << c->layer;
+    b.body->setUserIndex2(static_cast<int>(layers ? layers : 1u << rb.gameObject()->layer()));
     int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body->setCollisionFlags(flags);
@@ -521,7 +525,7 @@ void WorldImpl::Push(float dt) {
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;
         float mass = rb.mass > 0.0f ? rb.mass : 0.0001f;
-        if (rb.isKinematic != b->kinematic || mass != b->mass || rb.gameObject()->layer() != b->layer)
+        if (rb.isKinematic != b->kinematic || mass != b->mass)
             b->dirty = true;
     }
     // Children of bodies to rebuild, in enable order.

@@ -2,6 +2,9 @@
 // removing them from Bullet, forgetting dead ones, waking what touches a moved object.
 #include "engine/physics/internal/WorldImpl.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 
 #include "engine/physics/Joints.h"
@@ -36,8 +39,24 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
     if ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
         return false;
     if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
-    return LayerSettings::Get().Collides(o0->getUserIndex2(), o1->getUserIndex2());
+    // Some layer of one side collides with some layer of the other.
+    auto mask0 = static_cast<std::uint32_t>(o0->getUserIndex2());
+    auto mask1 = static_cast<std::uint32_t>(o1->getUserIndex2());
+    const LayerSettings& layers = LayerSettings::Get();
+    for (int a = 0; mask0; ++a, mask0 >>= 1)
+        if ((mask0 & 1u) && (layers.Row(a) & mask1)) return true;
+    return false;
 }
+
+namespace {
+// Compound children meet the other side's shapes one by one: each pair obeys the layer matrix by
+// the two colliders' own layers. Shapes that are not ours (no record) always pass.
+bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* ca = static_cast<const ColliderRecord*>(a->getUserPointer());
+    auto* cb = static_cast<const ColliderRecord*>(b->getUserPointer());
+    return !ca || !cb || LayerSettings::Get().Collides(ca->layer, cb->layer);
+}
+}  // namespace
 
 namespace {
 // Touching surfaces combine by their average, as the common engines do by default (Bullet's own
@@ -53,6 +72,8 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 WorldImpl::WorldImpl() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gCompoundChildShapePairCallback = &ChildPairCollides;
+    gCompoundCompoundChildShapePairCallback = &ChildPairCollides;
     CreateBulletWorld();
     layerVersion = LayerSettings::Get().version();
 }

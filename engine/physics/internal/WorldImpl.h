@@ -70,13 +70,12 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // unless the body uses its one collider's shape directly
     std::vector<ColliderRecord*> children;      // solid colliders, in child index order
-    bool dirty = true;  // shape, mass, kinematic flag or layer to rebuild
+    bool dirty = true;  // shape, mass, kinematic flag or a child's layer to rebuild
     bool inWorld = false;
     bool hasConcaveChild = false;
     // Applied state.
     float mass = 1.0f;
     bool kinematic = false;
-    int layer = 0;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
     // This step.
@@ -119,7 +118,8 @@ struct PairContact {
 
 // Our broadphase filter: Bullet's default drops kinematic and static pairs by group masks; ours
 // keeps triggers out of Bullet's narrow phase entirely (the trigger pass tests them itself) and
-// applies the layer collision matrix.
+// applies the layer collision matrix. Each object's user index 2 is the mask of the layers of its
+// colliders; compound children are filtered one by one (see WorldImpl.cpp).
 struct OverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };

@@ -151,6 +151,30 @@ TEST_F(TriggerTest, LayerMatrixBlocksTriggerAndSolidPairs) {
     (void)floor;
 }
 
+TEST_F(TriggerTest, LayerMatrixFiltersEachChildOfABody) {
+    GameObject* floor = Box("Floor", {0, 0, 0}, {10, 1, 10});
+    floor->SetLayer(9);
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({0, 1.0f, 0});
+    Body(cart);
+    EventLog* log = Log(cart);
+    GameObject* left = Box("Left", {-1, 1.0f, 0}, {1, 1, 1});
+    GameObject* right = Box("Right", {1, 1.0f, 0}, {1, 1, 1});
+    left->transform()->SetParent(cart->transform());
+    right->transform()->SetParent(cart->transform());
+    left->SetLayer(8);
+    Physics::IgnoreLayerCollision(8, 9);
+    Step(3);
+    // Only the right box touches the floor (the cart tips over onto it).
+    ASSERT_GE(log->Count("CollisionEnter:Floor"), 1);
+    for (const Collision& c : log->collisions)
+        for (const ContactPoint& p : c.contacts) EXPECT_EQ(p.thisCollider->gameObject(), right);
+    // Both children on the ignored layer: the cart drops through.
+    right->SetLayer(8);
+    Step(30);
+    EXPECT_LT(cart->transform()->position().y, 0.0f);
+}
+
 TEST_F(TriggerTest, CollisionPairsEnterStayAndExitWhenBodiesPart) {
     Box("Floor", {0, 0, 0}, {10, 1, 10});
     GameObject* crate = Box("Crate", {0, 1.0f, 0}, {1, 1, 1});  // resting on it
