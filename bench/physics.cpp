@@ -2,6 +2,8 @@
 // graph pushed in, Bullet stepped, transforms read back, events raised) against raw Bullet stepping
 // the same bodies alone. The difference is what our engine costs; "ratio" is ours / raw.
 // "allocs_per_step" counts our own heap allocations in a steady step (it should read 0).
+// Bullet's global hooks that our world installs (surfaces combined by average, compound children
+// filtered by layer) apply to the raw world too, so both solve the same contacts.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
