@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/anim/AnimationAssets.h"
+#include "engine/anim/AnimationCurveJson.h"
+#include "engine/anim/Ease.h"
 #include "engine/anim/AnimationTargets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -56,9 +58,18 @@ class Gate final : public Behaviour {
     ENGINE_COMPONENT(Gate)
 };
 
+// A component with the animation module's field kinds.
+class CurveHolder final : public Behaviour {
+    ENGINE_COMPONENT(CurveHolder)
+public:
+    AnimationCurve curve;
+    Ease ease = Ease::Linear;
+};
+
 }  // namespace animtest
 
 using animtest::FakeRenderer;
+using animtest::CurveHolder;
 using animtest::Gate;
 using animtest::Heard;
 using animtest::Listener;
@@ -70,6 +81,10 @@ ENGINE_REGISTER(Listener, engine::Behaviour) {
 }
 ENGINE_REGISTER(FakeRenderer, engine::Component) {}
 ENGINE_REGISTER(Gate, engine::Behaviour) {}
+ENGINE_REGISTER(CurveHolder, engine::Behaviour) {
+    type.Field("curve", &CurveHolder::curve);
+    type.Field("ease", &CurveHolder::ease);
+}
 
 namespace {
 
@@ -334,6 +349,28 @@ TEST_F(Animating, ConditionTransitionsAndExitTimesInLoopingStates) {
     EXPECT_EQ(animator->CurrentStateName(0), "run");
     Steps(1);  // past 1.5: the second pass's exit
     EXPECT_EQ(animator->CurrentStateName(0), "halt");
+}
+
+// A template carrying an animator and a curve: each copy loads the controller by its path and
+// animates its own children; the curve and ease fields come from the file and are copied.
+TEST_F(Animating, TemplatesCarryAnimatorsAndCurves) {
+    LogCapture capture;
+    GameObject* prototype = AssetStore::Get().LoadTemplate("anim/switch_object");
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0u);
+    GameObject* a = Instantiate(prototype);
+    GameObject* b = Instantiate(prototype);
+    auto* holder = a->GetComponent<CurveHolder>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FLOAT_EQ(holder->curve.Evaluate(1.5f), 5.0f);
+    EXPECT_EQ(holder->ease, Ease::InOutQuad);
+    auto* aa = a->GetComponent<Animator>();
+    ASSERT_TRUE(aa->hasController());
+    aa->Play("opening", 0, 0.0f);
+    Steps(1);  // speed 2: 0.25 s of clip
+    EXPECT_NEAR(a->transform()->Find("Door")->localPosition().y, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(b->transform()->Find("Door")->localPosition().y, 0.0f);
+    EXPECT_EQ(b->GetComponent<Animator>()->CurrentStateName(0), "closed");
 }
 
 TEST(AnimatorController, ReportsEveryProblemWithFileAndPath) {
