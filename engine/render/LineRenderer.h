@@ -8,12 +8,12 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/LineStrip.h"
-#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public Renderer {
     ENGINE_COMPONENT(LineRenderer)
 public:
     LineRenderer();
@@ -25,7 +25,7 @@ public:
     Color endColor{1.0f};
     bool useWorldSpace = true;
     bool loop = false;
-    MaterialPtr sharedMaterial;  // the template field "material"; null: the default line material
+    // Materials: the first one tints the line; none gives plain vertex colours. Lines cast no shadows.
 
     int positionCount() const { return points->GetPositionCount(); }
     void SetPositionCount(int count) { points->SetPositionCount(count); }
@@ -39,6 +39,7 @@ public:
         endColor = end;
     }
 
+    Bounds bounds() override;
     static const std::vector<LineRenderer*>& All();
     void OnEnable() override;
     void OnDisable() override;

@@ -11,11 +11,7 @@ namespace engine {
 
 ENGINE_REGISTER(MeshFilter, engine::Component) { type.Field("mesh", &MeshFilter::mesh); }
 
-ENGINE_REGISTER(MeshRenderer, engine::Behaviour) {
-    type.Field("materials", &MeshRenderer::materialList);
-    type.Field("castShadows", &MeshRenderer::castShadows);
-    type.Field("receiveShadows", &MeshRenderer::receiveShadows);
-}
+ENGINE_REGISTER(MeshRenderer, engine::Renderer) {}
 
 namespace {
 ActiveList<MeshRenderer>& Renderers() {

@@ -94,7 +94,7 @@ void RenderSystem::Gather(FrameDescription& frame) {
         l->points->SetLoop(l->loop);
         LineItem item;
         item.strip = l->points.get();
-        item.material = l->sharedMaterial.get();
+        item.material = l->sharedMaterial().get();
         item.localToWorld = l->useWorldSpace ? glm::mat4(1.0f) : l->transform()->localToWorldMatrix();
         item.startWidth = l->startWidth;
         item.endWidth = l->endWidth;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/render/Color.h"
-#include "engine/render/RendererMaterials.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Renderer {
     ENGINE_COMPONENT(SpriteRenderer)
 public:
     TexturePtr sprite;
@@ -22,13 +22,11 @@ public:
     glm::vec2 size{0.0f};  // world units; zero: the picture's pixels / pixelsPerUnit
     float pixelsPerUnit = 100.0f;
     int sortingOrder = 0;
-    RendererMaterials materialList;  // the template field "materials"; the default sprite material when empty
+    // Materials: the default sprite material when none is given. Sprites cast and receive no shadows.
 
-    const MaterialPtr& sharedMaterial() const { return materialList.GetSharedMaterial(); }
-    void SetSharedMaterial(MaterialPtr m) { materialList.SetSharedMaterial(std::move(m)); }
-    const MaterialPtr& material() { return materialList.GetMaterial(); }
-
+    SpriteRenderer();
     glm::vec2 GetWorldSize() const;
+    Bounds bounds() override;
     static const std::vector<SpriteRenderer*>& All();
     void Awake() override;
     void OnEnable() override;

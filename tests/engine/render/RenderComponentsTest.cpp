@@ -189,11 +189,20 @@ TEST_F(RenderComponentsTest, RendererMaterialIsCopiedOnFirstUseAndOnlyThatRender
     EXPECT_EQ(shared->GetColor("_EmissionColor"), Colors::black);
     EXPECT_EQ(b->sharedMaterial(), shared);
     EXPECT_NE(a->sharedMaterial(), shared);
+    // The same through the common renderer base, whatever the kind of renderer.
+    Renderer* asRenderer = b->gameObject()->GetComponent<Renderer>();
+    ASSERT_EQ(asRenderer, b);
+    asRenderer->material()->SetColor({0, 0, 1, 1});
+    EXPECT_EQ(shared->GetColor(), Colors::white);
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetSharedMaterial(shared);
+    EXPECT_EQ(line->gameObject()->GetComponent<Renderer>()->sharedMaterial(), shared);
     FrameDescription frame;
     RenderSystem::Get().Gather(frame);
     ASSERT_EQ(frame.draws.size(), 2u);
     EXPECT_EQ(frame.draws[0].material, a->material().get());
-    EXPECT_EQ(frame.draws[1].material, shared.get());
+    EXPECT_EQ(frame.draws[1].material, b->material().get());
+    EXPECT_NE(frame.draws[1].material, shared.get());
 }
 
 TEST_F(RenderComponentsTest, CopiesOfLiveObjectsShareMaterialsAndOwnTheirLinePoints) {
