@@ -109,4 +109,32 @@ TEST_F(ShippedDataTest, EveryNamedTextExistsInBothLanguages) {
     for (const StoryConfig& story : c.stories) ExpectText(story.description, "story " + story.name);
 }
 
+// What the start screen does: the configuration, then the archive, awaited in one routine.
+engine::Routine StartScreenLoading(bool& archiveRead) {
+    co_await GameConfig::inst().LoadAsync();  // loaded already: ends at once
+    auto archive = GameArchive::inst().LoadAsync();
+    co_await archive;
+    archiveRead = archive->Value();
+}
+
+TEST_F(ShippedDataTest, ASavedArchiveOpensTheChaptersItEarnedAndTheStoryGateHolds) {
+    testsupport::WriteFile(GameArchive::FilePath(), R"({"story": [], "stage": [
+        {"name": 101, "value": true}, {"name": 102, "value": true}, {"name": 103, "value": true},
+        {"name": 104, "value": true}, {"name": 105, "value": true}], "article": []})");
+    bool archiveRead = false;
+    ASSERT_TRUE(RunRoutine(StartScreenLoading(archiveRead)));
+    ASSERT_TRUE(archiveRead);
+    GameArchive& a = GameArchive::inst();
+    EXPECT_EQ(a.currentChapter()->id, 2);
+    EXPECT_EQ(a.currentStage()->id, 201);
+
+    for (int id : {201, 202, 203, 204, 205}) a.StagePassed(id, false);
+    EXPECT_EQ(a.AllChapterState().at(3), ArchiveState::Gray);  // the key was left on its hook
+    a.ChoiceStory("ForemansKey", 2, false);
+    EXPECT_EQ(a.AllChapterState().at(3), ArchiveState::Gray);
+    a.ChoiceStory("ForemansKey", 1, false);
+    EXPECT_EQ(a.AllChapterState().at(3), ArchiveState::Current);
+    EXPECT_EQ(a.currentStage()->id, 301);
+}
+
 }  // namespace
