@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallEntity.h"
@@ -185,6 +186,52 @@ TEST_F(StageRunTest, TheEndPointPassesTheStageAndRecordsIt) {
     RunFrames(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().size(),
               engine::SceneManager::GetActiveScene().GetRootGameObjects().size());
+}
+
+// A steady player: steers toward each waypoint at a moderate speed through the same push the
+// joystick writes (forceDirection and forceAngle, relative to the camera's yaw).
+TEST_F(StageRunTest, AScriptedRunRollsFromTheStartToThePass) {
+    EnterStage();
+    StageManager& stage = StageManager::inst();
+    const std::vector<glm::vec3> waypoints = {{0, 0, 12},  {0, -2, 25},   {0, -2, 33.5}, {0, -2, 44.5},
+                                              {0, -2, 47.5}, {4, -2, 48}, {19.5f, -1, 48}};
+    std::size_t next = 0;
+    game::TimerHandle pilot = game::TimerManager::inst().Forever(game::ETimerProvider::FixedUpdate, [&] {
+        game::BallEntity* ball = stage.currentBall();
+        engine::Camera* cam = stage.currentCamera();
+        if (!ball || !cam || next >= waypoints.size()) return;
+        glm::vec3 p = ball->transform()->position();
+        glm::vec3 to = waypoints[next] - p;
+        to.y = 0.0f;
+        if (glm::length(to) < 1.0f && next + 1 < waypoints.size()) ++next;
+        float speed = next >= 2 && next <= 4 ? 2.5f : 4.0f;  // slow over the beam
+        glm::vec3 v = ball->GetVelocity();
+        v.y = 0.0f;
+        glm::vec3 want = glm::length(to) > 1e-3f ? glm::normalize(to) * speed : glm::vec3(0.0f);
+        glm::vec3 push = (want - v) * 0.6f;
+        float strength = std::min(1.0f, glm::length(push));
+        if (strength < 1e-3f) {
+            stage.forceDirection = glm::vec2(0.0f);
+            return;
+        }
+        float yaw = cam->transform()->eulerAngles().y * static_cast<float>(M_PI) / 180.0f;
+        float a = std::atan2(push.z, push.x);
+        stage.forceAngle = a + yaw;
+        stage.forceDirection = glm::vec2(std::cos(stage.forceAngle), std::sin(stage.forceAngle)) * strength;
+    });
+    double started = engine::Time::unscaledTime;
+    bool passed = RunUntil([&] { return stage.state() == StageState::Passed; }, 90.0f);
+    // About 70 m of path at a walking pace.
+    EXPECT_GT(engine::Time::unscaledTime - started, 15.0);
+    pilot->Stop();
+    game::BallEntity* ball = stage.currentBall();
+    ASSERT_TRUE(passed) << "stuck before waypoint " << next << " at "
+                        << (ball ? ball->transform()->position().x : 0) << ", "
+                        << (ball ? ball->transform()->position().y : 0) << ", "
+                        << (ball ? ball->transform()->position().z : 0);
+    EXPECT_EQ(stage.failureCount[0], 0);
+    EXPECT_EQ(stage.currentPart(), PartAt(2));
+    EXPECT_TRUE(PartAt(1)->arrived);
 }
 
 TEST_F(StageRunTest, DirectPlayIsNeverRecorded) {
