@@ -61,12 +61,10 @@ void WorldImpl::ReadBack() {
         } else {
             write = body->isActive();
         }
+        b.written = write;
         if (write) {
             const btTransform& pose = body->getWorldTransform();
             t->SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-            // Written by us: not a teleport. The colliders below moved with the body.
-            t->hasChanged = false;
-            for (ColliderRecord* c : b.children) c->collider->transform()->hasChanged = false;
         }
         rb._velocity = ToGlm(body->getLinearVelocity());
         rb._angularVelocity = ToGlm(body->getAngularVelocity());
@@ -81,6 +79,12 @@ void WorldImpl::ReadBack() {
         if (!t->hasChanged) continue;
         PlaceStandalone(*c);
         t->hasChanged = false;
+    }
+    // Written by us, so not teleports: the body and the colliders that moved with it.
+    for (auto& bp : bodies) {
+        if (!bp->written) continue;
+        bp->rb->transform()->hasChanged = false;
+        for (ColliderRecord* c : bp->children) c->collider->transform()->hasChanged = false;
     }
 }
 

@@ -285,7 +285,13 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     ColliderRecord* single = b.children.size() == 1 ? b.children.front() : nullptr;
     bool direct = single && single->collider->gameObject() == rb.gameObject() &&
                   single->shape.center == glm::vec3(0.0f);
-    if (direct) {
+    if (b.children.empty()) {
+        // A body with no solid collider still moves; a tiny shape that collides with nothing
+        // keeps Bullet's bounds sane (an empty compound has inverted bounds).
+        b.compound.reset();
+        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
+        shape = b.placeholder.get();
+    } else if (direct) {
         b.compound.reset();
         shape = single->btShape.get();
     } else {
@@ -298,7 +304,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     btVector3 inertia(0, 0, 0);
     float mass = b.kinematic ? 0.0f : b.mass;
     if (!b.kinematic) {
-        if (b.children.empty() || shape->isConcave())
+        if (b.children.empty() || shape->isConcave())  // no shape of its own, or a hollow one
             inertia = btVector3(1, 1, 1) * (0.4f * b.mass * 0.25f);  // a ball of radius 0.5
         else
             shape->calculateLocalInertia(b.mass, inertia);
@@ -325,8 +331,10 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     std::uint32_t layers = 0;
     for (ColliderRecord* c : b.children) layers |= 1u << c->layer;
     b.body->setUserIndex2(static_cast<int>(layers ? layers : 1u << rb.gameObject()->layer()));
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.body->setCollisionFlags(flags);
     b.body->updateInertiaTensor();
     if (b.kinematic) {

@@ -69,6 +69,7 @@ struct BodyRecord {
     std::uint32_t order = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // unless the body uses its one collider's shape directly
+    std::unique_ptr<btSphereShape> placeholder;  // the shape of a body without solid colliders
     std::vector<ColliderRecord*> children;      // solid colliders, in child index order
     bool dirty = true;  // shape, mass, kinematic flag or a child's layer to rebuild
     bool inWorld = false;
@@ -82,6 +83,7 @@ struct BodyRecord {
     btVector3 preStepVelocity{0, 0, 0};
     bool moved = false;        // teleported or kinematically moved: wake what touches it
     bool kinematicMove = false;  // the transform follows the body after the step
+    bool written = false;        // its transform was written back after this step
     btTransform moveTarget;
 
     // The collider a contact's child index names.

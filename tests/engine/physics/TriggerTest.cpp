@@ -217,6 +217,36 @@ TEST_F(TriggerTest, ChangesInsideEventsAreSafe) {
     (void)doomedLog;
 }
 
+TEST_F(TriggerTest, ABodyWithOnlyATriggerFallsAndSensesWithIt) {
+    GameObject* floor = Box("Floor", {0, 0, 0}, {10, 1, 10});
+    GameObject* probe = Sphere("Probe", {0, 5, 0}, 0.5f, true);
+    Body(probe);
+    EventLog* log = Log(probe);
+    Step(80);
+    EXPECT_LT(probe->transform()->position().y, -5.0f);  // nothing solid to stop it
+    // A kinematic trigger moved by MovePosition senses where it moves to.
+    GameObject* sweeper = Box("Sweeper", {20, 0, 0}, {1, 1, 1}, true);
+    Rigidbody* sweeperBody = Body(sweeper, 1.0f, true);
+    EventLog* sweeperLog = Log(sweeper);
+    Box("Post", {25, 0, 0}, {1, 1, 1});
+    for (int i = 1; i <= 25; ++i) {
+        sweeperBody->MovePosition({20.0f + 0.2f * static_cast<float>(i), 0, 0});
+        Step();
+    }
+    EXPECT_EQ(sweeperLog->Count("TriggerEnter:Post"), 1);
+    EXPECT_EQ(log->Count("TriggerEnter:Floor"), 1);
+    EXPECT_EQ(log->Count("TriggerExit:Floor"), 1);
+    // Its body has no solid shape for a ray to hit; the trigger is where the body is.
+    RaycastHit hit;
+    glm::vec3 at = probe->transform()->position();
+    EXPECT_FALSE(Physics::Raycast(at + glm::vec3(3, 0, 0), {-1, 0, 0}, 6.0f, LayerMasks::All, hit,
+                                  QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(at + glm::vec3(3, 0, 0), {-1, 0, 0}, 6.0f, LayerMasks::All, hit));
+    EXPECT_EQ(hit.collider->gameObject(), probe);
+    EXPECT_NEAR(hit.point.x, at.x + 0.5f, 1e-3);
+    (void)floor;
+}
+
 TEST_F(TriggerTest, EventsSkipDisabledComponentsAndInactiveObjects) {
     Build();
     EventLog* second = Log(zone);
