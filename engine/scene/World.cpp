@@ -13,7 +13,6 @@ namespace engine {
 
 namespace {
 constexpr int kPendingSlot = -2;
-int ListIndex(unsigned hook) { return hook == HookFixedUpdate ? 0 : hook == HookUpdate ? 1 : 2; }
 }  // namespace
 
 World& World::Get() {
@@ -25,43 +24,53 @@ World& World::Get() {
 World::World()
     : _active(std::make_unique<Scene>("Untitled")),
       _persistent(std::make_unique<Scene>("DontDestroyOnLoad")),
-      _templates(std::make_unique<Scene>("Templates", false)) {}
+      _templates(std::make_unique<Scene>("Templates", false)) {
+    _fixed.kind = 0;
+    _update.kind = 1;
+    _late.kind = 2;
+}
 
 // Update lists: components join at the end of their execution-order group; removal leaves a hole
 // that is swept after the pass, so removing during a pass is safe and costs no shifting.
 
-void World::UpdateList::Add(Component* c) { pending.push_back(c); }
+void World::UpdateList::Add(Component* c) {
+    c->_updateSlot[kind] = kPendingSlot;
+    pending.push_back(c);
+}
 
 void World::UpdateList::MergePending() {
     if (pending.empty()) return;
     for (Component* c : pending) {
         if (!c) continue;
         int order = c->GetType().executionOrder;
-        auto at = std::find_if(items.begin(), items.end(),
-                               [&](Component* o) { return o && o->GetType().executionOrder > order; });
-        items.insert(at, c);
+        if (items.empty() || (items.back() && items.back()->GetType().executionOrder <= order)) {
+            items.push_back(c);  // the common case: no shifting
+        } else {
+            auto at = std::find_if(items.begin(), items.end(),
+                                   [&](Component* o) { return o && o->GetType().executionOrder > order; });
+            items.insert(at, c);
+        }
     }
     pending.clear();
-    holes = true;  // indices moved: renumber in Compact
+    holes = true;  // slots moved or are new: renumber in Compact
 }
 
 void World::UpdateList::Remove(Component* c) {
-    auto it = std::find(pending.begin(), pending.end(), c);
-    if (it != pending.end()) {
-        *it = nullptr;
-        return;
+    int& slot = c->_updateSlot[kind];
+    if (slot == kPendingSlot) {
+        for (Component*& p : pending)
+            if (p == c) p = nullptr;
+    } else if (slot >= 0 && slot < static_cast<int>(items.size()) && items[slot] == c) {
+        items[slot] = nullptr;
+        holes = true;
     }
-    for (Component*& item : items)
-        if (item == c) {
-            item = nullptr;
-            holes = true;
-            return;
-        }
+    slot = -1;
 }
 
 void World::UpdateList::Compact() {
     if (!holes) return;
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->_updateSlot[kind] = static_cast<int>(i);
     holes = false;
 }
 
@@ -71,7 +80,7 @@ void World::ComponentBecameLive(Component* c) {
     if (hooks & HookFixedUpdate) _fixed.Add(c);
     if (hooks & HookUpdate) _update.Add(c);
     if (hooks & HookLateUpdate) _late.Add(c);
-    if (!c->_started) _pendingStart.push_back(c);
+    if (!c->_started) _pendingStart.push_back(c->GetObjectId());
 }
 
 void World::ComponentLeftLive(Component* c) {
@@ -80,14 +89,13 @@ void World::ComponentLeftLive(Component* c) {
     if (hooks & HookFixedUpdate) _fixed.Remove(c);
     if (hooks & HookUpdate) _update.Remove(c);
     if (hooks & HookLateUpdate) _late.Remove(c);
-    for (Component*& p : _pendingStart)
-        if (p == c) p = nullptr;
+    // Its pending Start stays listed: it is skipped unless the component is live again by then.
 }
 
 void World::RunPendingStarts() {
     // By index: a Start may make more components live, and they start in this same pass.
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
-        Component* c = _pendingStart[i];
+        auto* c = static_cast<Component*>(Object::Find(_pendingStart[i]));
         if (!c || !c->_live || c->_started) continue;
         c->_started = true;
         c->Start();
@@ -222,6 +230,9 @@ void World::Reset() {
     _fixed = {};
     _update = {};
     _late = {};
+    _fixed.kind = 0;
+    _update.kind = 1;
+    _late.kind = 2;
     _pendingStart.clear();
     _destroyQueue.clear();
 }

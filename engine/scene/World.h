@@ -42,7 +42,10 @@ public:
 
 private:
     World();
+    // One update kind's live components. Each component knows its slot (Component::_updateSlot),
+    // so leaving costs no search: the slot becomes a hole, swept after the pass.
     struct UpdateList {
+        int kind = 0;  // index into Component::_updateSlot
         std::vector<Component*> items;
         std::vector<Component*> pending;  // became live during a pass: join before the next
         bool holes = false;
@@ -61,7 +64,8 @@ private:
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _templates;
     UpdateList _fixed, _update, _late;
-    std::vector<Component*> _pendingStart;
+    // Components waiting for Start, by id: one that leaves or dies meanwhile just fails to resolve.
+    std::vector<ObjectId> _pendingStart;
     struct PendingDestroy {
         ObjectId id;
         double when;

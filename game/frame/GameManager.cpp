@@ -4,6 +4,9 @@
 #include "engine/core/StoredSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/camera/CameraManager.h"
+#include "game/data/AssetManager.h"
+#include "game/data/GameArchive.h"
+#include "game/data/GameConfig.h"
 #include "game/effects/QualityController.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Launch.h"
@@ -13,18 +16,6 @@
 #include "game/frame/State_Stage.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"
-#if __has_include("game/data/AssetManager.h")
-#include "game/data/AssetManager.h"
-#define ROLLWORK_HAS_ASSET_MANAGER 1
-#endif
-#if __has_include("game/data/GameConfig.h")
-#include "game/data/GameConfig.h"
-#define ROLLWORK_HAS_GAME_CONFIG 1
-#endif
-#if __has_include("game/data/GameArchive.h")
-#include "game/data/GameArchive.h"
-#define ROLLWORK_HAS_GAME_ARCHIVE 1
-#endif
 
 namespace game {
 
@@ -44,18 +35,12 @@ void GameManager::Start(Launch* launch) {
         playerGUID = engine::Guid();
     playerName = engine::StoredSettings::GetString("PlayerName", "");
 
-#ifdef ROLLWORK_HAS_ASSET_MANAGER
     AssetManager::inst().Init();
-#endif
     AudioManager::inst().Init();
     EventManager::inst().Init();
     TimerManager::inst().Init();
-#ifdef ROLLWORK_HAS_GAME_CONFIG
     GameConfig::inst();
-#endif
-#ifdef ROLLWORK_HAS_GAME_ARCHIVE
     GameArchive::inst();
-#endif
     UIManager::inst().Init();
     CameraManager::inst().Init();
 

@@ -9,6 +9,7 @@
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/UserFolders.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         Clean();
         engine::UserFolders::SetUserDir(userDir.Path());
+        engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
         engine::StoredSettings::ResetForTests();
     }
     void TearDown() override { Clean(); }
@@ -47,6 +49,7 @@ private:
         engine::MainLoop::Get().ResetTime();
         engine::MainThreadQueue::Clear();
         engine::Input::Reset();
+        engine::AssetStore::Get().Clear();
     }
 };
 
