@@ -66,12 +66,12 @@ Tween& Tween::SetTimeScale(float scale) {
 Tween& Tween::SetTarget(Object* target) {
     WITH_CORE(c->target = Ref<Object>(target); c->hasTarget = target != nullptr)
 }
-Tween& Tween::OnStart(std::function<void()> fn) { WITH_CORE(c->onStart = std::move(fn)) }
-Tween& Tween::OnUpdate(std::function<void()> fn) { WITH_CORE(c->onUpdate = std::move(fn)) }
-Tween& Tween::OnStepComplete(std::function<void()> fn) { WITH_CORE(c->onStepComplete = std::move(fn)) }
-Tween& Tween::OnComplete(std::function<void()> fn) { WITH_CORE(c->onComplete = std::move(fn)) }
-Tween& Tween::OnKill(std::function<void()> fn) { WITH_CORE(c->onKill = std::move(fn)) }
-Tween& Tween::OnRewind(std::function<void()> fn) { WITH_CORE(c->onRewind = std::move(fn)) }
+Tween& Tween::OnStart(std::function<void()> fn) { WITH_CORE(c->Callbacks().onStart = std::move(fn)) }
+Tween& Tween::OnUpdate(std::function<void()> fn) { WITH_CORE(c->Callbacks().onUpdate = std::move(fn)) }
+Tween& Tween::OnStepComplete(std::function<void()> fn) { WITH_CORE(c->Callbacks().onStepComplete = std::move(fn)) }
+Tween& Tween::OnComplete(std::function<void()> fn) { WITH_CORE(c->Callbacks().onComplete = std::move(fn)) }
+Tween& Tween::OnKill(std::function<void()> fn) { WITH_CORE(c->Callbacks().onKill = std::move(fn)) }
+Tween& Tween::OnRewind(std::function<void()> fn) { WITH_CORE(c->Callbacks().onRewind = std::move(fn)) }
 
 #undef WITH_CORE
 
@@ -120,7 +120,9 @@ void Tween::Rewind() {
     c->delayElapsed = 0.0f;
     c->backwards = false;
     c->playing = false;
-    if (c->alive && c->onRewind) c->onRewind();
+    TweenManager::Get().Enter();
+    c->Fire(&detail::TweenCallbacks::onRewind);
+    TweenManager::Get().Leave();
 }
 
 void Tween::Restart() {

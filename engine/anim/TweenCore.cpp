@@ -66,7 +66,7 @@ bool TweenCore::JumpToEnd(bool callbacks) {
     }
     ApplyLoopPosition(LoopsInSequence() - 1, 1.0f);
     atEnd = true;
-    if (callbacks && onStepComplete) onStepComplete();
+    if (callbacks) Fire(&TweenCallbacks::onStepComplete);
     return true;
 }
 
@@ -99,8 +99,8 @@ bool TweenCore::MoveTo(double to, bool callbacks) {
             ApplyLoopPosition(static_cast<int>(k) - 1, 1.0f);
             elapsed = b;
             if (b >= total) atEnd = true;
-            if (callbacks && onStepComplete) {
-                onStepComplete();
+            if (callbacks && Has(&TweenCallbacks::onStepComplete)) {
+                Fire(&TweenCallbacks::onStepComplete);
                 if (!alive || epoch != startEpoch) return true;
             }
             onBoundary = b == to;
@@ -181,7 +181,7 @@ void SequenceCore::ApplyLocal(double local) {
             if (c->startupDone && cl == c->elapsed && reachesEnd == c->atEnd) continue;
             if (!c->startFired && ct >= 0.0) {
                 c->startFired = true;
-                if (c->onStart) c->onStart();
+                c->Fire(&TweenCallbacks::onStart);
                 if (!alive) return;
             }
             bool ok = reachesEnd ? c->JumpToEnd(true) : c->MoveTo(cl, true);
@@ -190,8 +190,8 @@ void SequenceCore::ApplyLocal(double local) {
                 continue;
             }
             if (!alive) return;
-            if (c->onUpdate) c->onUpdate();
-            if (reachesEnd && c->onComplete) c->onComplete();
+            c->Fire(&TweenCallbacks::onUpdate);
+            if (reachesEnd) c->Fire(&TweenCallbacks::onComplete);
             if (!alive) return;
         }
         for (std::size_t i = 0; i < callbacks.size(); ++i) {

@@ -18,6 +18,12 @@ namespace engine::detail {
 
 class SequenceCore;
 
+// The callbacks of a tween, kept apart so that the many tweens without any stay small.
+struct TweenCallbacks {
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
+};
+using TweenCallback = std::function<void()> TweenCallbacks::*;
+
 class TweenCore {
 public:
     virtual ~TweenCore() = default;
@@ -40,7 +46,7 @@ public:
     Ref<Object> target;
     bool hasTarget = false;
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
+    std::unique_ptr<TweenCallbacks> cb;  // null until a callback is set
 
     // ----- state
     bool alive = true;     // not killed
@@ -67,6 +73,20 @@ public:
     bool IsComplete() const { return atEnd; }
     int CompletedLoops() const;
     bool TargetAlive() const { return !hasTarget || static_cast<bool>(target); }
+
+    TweenCallbacks& Callbacks() {
+        if (!cb) cb = std::make_unique<TweenCallbacks>();
+        return *cb;
+    }
+    bool Has(TweenCallback which) const { return cb && static_cast<bool>(cb.get()->*which); }
+    // Runs a callback. It may replace itself (the new one is kept) or kill the tween; the core
+    // stays readable until the update or call that began the work ends (TweenManager::Enter).
+    void Fire(TweenCallback which) {
+        if (!Has(which)) return;
+        std::function<void()> fn = std::move(cb.get()->*which);
+        fn();
+        if (cb && !(cb.get()->*which)) cb.get()->*which = std::move(fn);
+    }
 
     // Captures start values (first time the tween runs). False when its target is gone.
     virtual bool Startup() { return true; }

@@ -10,6 +10,7 @@
 namespace engine {
 
 using detail::SequenceCore;
+using detail::TweenCallbacks;
 using detail::TweenCore;
 
 TweenManager& TweenManager::Get() {
@@ -85,19 +86,19 @@ void TweenManager::KillCore(TweenCore* core, bool complete) {
     if (!core || !core->alive || core->parent) return;
     ++_depth;
     if (complete && !core->IsEndless() && !core->atEnd) {
-        if (core->JumpToEnd(true) && core->alive && core->onComplete) core->onComplete();
+        if (core->JumpToEnd(true) && core->alive) core->Fire(&TweenCallbacks::onComplete);
     }
     if (core->alive) {
         core->alive = false;
         core->playing = false;
-        std::function<void()> onKill = std::move(core->onKill);
+        std::function<void()> onKill = core->cb ? std::move(core->cb->onKill) : nullptr;
         std::vector<std::function<void()>> childKills;
         if (core->isSequence) {
             for (auto& ch : static_cast<SequenceCore*>(core)->children) {
                 TweenCore* c = ch.tween;
                 if (!c->alive) continue;
                 c->alive = false;
-                if (c->onKill) childKills.push_back(std::move(c->onKill));
+                if (c->Has(&TweenCallbacks::onKill)) childKills.push_back(std::move(c->cb->onKill));
                 ReleaseSlot(c);
             }
         }
@@ -107,6 +108,12 @@ void TweenManager::KillCore(TweenCore* core, bool complete) {
     }
     --_depth;
     if (_depth == 0) FlushGraveyard();
+}
+
+void TweenManager::Enter() { ++_depth; }
+
+void TweenManager::Leave() {
+    if (--_depth == 0) FlushGraveyard();
 }
 
 void TweenManager::CompleteCore(TweenCore* core) {
@@ -127,7 +134,7 @@ void TweenManager::CompleteCore(TweenCore* core) {
 
 void TweenManager::Finish(TweenCore* core) {
     core->playing = false;
-    if (core->onComplete) core->onComplete();
+    core->Fire(&TweenCallbacks::onComplete);
     // A complete callback that set it going again keeps it alive.
     if (core->alive && core->autoKill && !core->playing) KillCore(core, false);
 }
@@ -148,8 +155,8 @@ void TweenManager::Advance(TweenCore* core, float dt) {
     }
     if (!core->startFired && !core->backwards) {
         core->startFired = true;
-        if (core->onStart) {
-            core->onStart();
+        if (core->Has(&TweenCallbacks::onStart)) {
+            core->Fire(&TweenCallbacks::onStart);
             if (!core->alive || !core->playing) return;
         }
     }
@@ -164,15 +171,15 @@ void TweenManager::Advance(TweenCore* core, float dt) {
         return;
     }
     if (!core->alive || core->epoch != startEpoch) return;
-    if (core->onUpdate) {
-        core->onUpdate();
+    if (core->Has(&TweenCallbacks::onUpdate)) {
+        core->Fire(&TweenCallbacks::onUpdate);
         if (!core->alive || core->epoch != startEpoch) return;
     }
     if (!core->backwards && core->atEnd) {
         Finish(core);
     } else if (core->backwards && core->elapsed <= 0.0 && !core->atEnd) {
         core->playing = false;
-        if (core->onRewind) core->onRewind();
+        core->Fire(&TweenCallbacks::onRewind);
     }
 }
 

@@ -48,6 +48,10 @@ public:
     void List(detail::TweenCore* core);
     // Kills the tween: its kill callback runs (and those of its children); its handle goes dead.
     void KillCore(detail::TweenCore* core, bool complete);
+    // Brackets work that may run callbacks from outside an update: tweens killed meanwhile are
+    // freed only at the outermost Leave.
+    void Enter();
+    void Leave();
     // Jumps to the end and completes (complete callback, then auto-kill).
     void CompleteCore(detail::TweenCore* core);
     // Advances one root tween by `dt`; its own time scale applies on top.

@@ -197,6 +197,30 @@ TEST_F(Tweening, CallbacksMayKillAndCreateTweensDuringAnUpdate) {
     EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
 }
 
+// A callback may replace callbacks of its own tween (an awaitable completion does) while it runs.
+TEST_F(Tweening, CallbacksMayReplaceThemselvesWhileRunning) {
+    Transform* t = NewTransform();
+    std::string big(100, 'x');  // captured by value: the lambda lives on the heap
+    Tween tw;
+    int first = 0, second = 0;
+    tw = Tweens::LocalMoveX(t, 1.0f, 0.375f).SetAutoKill(false).OnUpdate([&, big] {
+        ++first;
+        tw.OnUpdate([&, big] { ++second; });
+        EXPECT_EQ(big.size(), 100u);  // its captures are still there
+    });
+    tw.OnComplete([&, big] {
+        tw.OnComplete(nullptr);
+        tw.OnKill([&, big] { log.push_back("kill " + std::to_string(big.size())); });
+        EXPECT_EQ(big.size(), 100u);
+    });
+    Frames(4, 0.125f);  // three updates move it, the fourth finds it complete
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    tw.Rewind();
+    tw.Kill(true);  // completes again: the complete callback was cleared
+    EXPECT_EQ(log, (std::vector<std::string>{"kill 100"}));
+}
+
 TEST_F(Tweening, ADestroyedTargetStopsTheTweenQuietly) {
     GameObject* o = GameObject::Create("doomed");
     Tween tw = Tweens::Move(o->transform(), {0, 5, 0}, 1.0f)
