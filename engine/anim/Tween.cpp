@@ -114,14 +114,15 @@ void Tween::Rewind() {
     TweenCore* c = Root();
     if (!c) return;
     ++c->epoch;
+    // Setters and callbacks may kill tweens, this one included: freed only after this call.
+    TweenManager::Get().Enter();
     if (c->startupDone) c->JumpToStart();
     c->elapsed = 0.0;
     c->atEnd = false;
     c->delayElapsed = 0.0f;
     c->backwards = false;
     c->playing = false;
-    TweenManager::Get().Enter();
-    c->Fire(&detail::TweenCallbacks::onRewind);
+    if (c->alive) c->Fire(&detail::TweenCallbacks::onRewind);
     TweenManager::Get().Leave();
 }
 
@@ -129,12 +130,14 @@ void Tween::Restart() {
     TweenCore* c = Root();
     if (!c) return;
     ++c->epoch;
+    TweenManager::Get().Enter();
     if (c->startupDone) c->JumpToStart();
     c->elapsed = 0.0;
     c->atEnd = false;
     c->delayElapsed = 0.0f;
     c->backwards = false;
-    c->playing = true;
+    c->playing = c->alive;
+    TweenManager::Get().Leave();
 }
 
 void Tween::Complete() { TweenManager::Get().CompleteCore(Root()); }
@@ -154,12 +157,11 @@ void Tween::Goto(float seconds, bool andPlay) {
     ++c->epoch;
     c->delayElapsed = c->delay;
     c->startFired = true;
-    if (c->duration <= 0.0f) {
-        if (seconds > 0.0f ? !c->JumpToEnd(false) : !c->JumpToStart()) return;
-    } else if (!c->MoveTo(seconds, false)) {
-        return;
-    }
-    c->playing = andPlay;
+    TweenManager::Get().Enter();
+    bool ok = c->duration <= 0.0f ? (seconds > 0.0f ? c->JumpToEnd(false) : c->JumpToStart())
+                                  : c->MoveTo(seconds, false);
+    if (ok && c->alive) c->playing = andPlay;
+    TweenManager::Get().Leave();
 }
 
 bool Tween::IsActive() const {
