@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/physics/Joints.h"
 #include "engine/physics/LayerSettings.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/WorldImpl.h"
 #include "engine/scene/GameObject.h"
@@ -16,12 +14,6 @@
 namespace engine::physics_detail {
 
 namespace {
-
-constexpr float kZeroScale = 1e-6f;
-
-bool HasZeroAxis(const glm::vec3& s) {
-    return std::fabs(s.x) < kZeroScale || std::fabs(s.y) < kZeroScale || std::fabs(s.z) < kZeroScale;
-}
 
 // The collider's world placement, its center included (the center is in scaled object space).
 btTransform ColliderPose(const Collider& c, const glm::vec3& center) {
@@ -53,82 +45,6 @@ BodyRecord* WorldImpl::FindOwner(const ColliderRecord& c) const {
     return nullptr;
 }
 
-// Builds the Bullet shape of a collider at its current world scale. Standalone (static and
-// trigger) colliders carry their center in their object's placement; children in the compound.
-void WorldImpl::BuildColliderShape(ColliderRecord& c, bool forDynamicBody) {
-    c.btShape.reset();
-    c.meshArray.reset();
-    c.meshVertices.clear();
-    c.meshIndices.clear();
-    c.excluded = true;
-    c.builtForDynamic = forDynamicBody;
-    const ColliderShape& s = c.shape;
-    glm::vec3 scale = glm::abs(c.scale);
-    if (HasZeroAxis(scale)) return;
-    switch (s.kind) {
-        case ColliderShape::Box: {
-            glm::vec3 half = glm::abs(s.size) * scale * 0.5f;
-            if (HasZeroAxis(half)) return;
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
-            float smallest = std::min({half.x, half.y, half.z});
-            box->setMargin(std::min(0.04f, smallest * 0.25f));
-            c.btShape = std::move(box);
-            break;
-        }
-        case ColliderShape::Sphere: {
-            float r = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z});
-            if (r < kZeroScale) return;
-            c.btShape = std::make_unique<btSphereShape>(r);
-            break;
-        }
-        case ColliderShape::Capsule: {
-            int d = s.direction;
-            float across = d == 0 ? std::max(scale.y, scale.z) : d == 1 ? std::max(scale.x, scale.z)
-                                                                     : std::max(scale.x, scale.y);
-            float r = std::fabs(s.radius) * across;
-            float h = std::fabs(s.height) * scale[d];
-            if (r < kZeroScale) return;
-            float cylinder = std::max(0.0f, h - 2.0f * r);
-            if (d == 0) c.btShape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (d == 1) c.btShape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else c.btShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            break;
-        }
-        case ColliderShape::Mesh: {
-            if (!s.mesh || s.mesh->vertices.empty()) return;
-            if (s.convex || forDynamicBody) {
-                auto hull = std::make_unique<btConvexHullShape>();
-                for (const glm::vec3& v : s.mesh->vertices) hull->addPoint(ToBt(v * c.scale), false);
-                hull->recalcLocalAabb();
-                hull->setMargin(0.01f);
-                c.btShape = std::move(hull);
-            } else {
-                if (s.mesh->indices.size() < 3) return;
-                c.meshVertices.reserve(s.mesh->vertices.size() * 3);
-                for (const glm::vec3& v : s.mesh->vertices) {
-                    glm::vec3 p = v * c.scale;
-                    c.meshVertices.insert(c.meshVertices.end(), {p.x, p.y, p.z});
-                }
-                c.meshIndices.assign(s.mesh->indices.begin(), s.mesh->indices.end());
-                btIndexedMesh part;
-                part.m_numTriangles = static_cast<int>(c.meshIndices.size() / 3);
-                part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(c.meshIndices.data());
-                part.m_triangleIndexStride = 3 * sizeof(int);
-                part.m_numVertices = static_cast<int>(s.mesh->vertices.size());
-                part.m_vertexBase = reinterpret_cast<const unsigned char*>(c.meshVertices.data());
-                part.m_vertexStride = 3 * sizeof(btScalar);
-                c.meshArray = std::make_unique<btTriangleIndexVertexArray>();
-                c.meshArray->addIndexedMesh(part, PHY_INTEGER);
-                c.btShape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true);
-            }
-            break;
-        }
-    }
-    c.btShape->setUserPointer(&c);
-    c.excluded = false;
-}
-
-// Static and trigger colliders are collision objects of their own.
 void WorldImpl::RebuildStandalone(ColliderRecord& c) {
     RemoveObjectFromWorld(c);
     BuildColliderShape(c, false);
@@ -457,64 +373,6 @@ void WorldImpl::SyncBody(BodyRecord& b, float dt) {
     body->setLinearVelocity(v);
     body->setAngularVelocity(w);
     b.preStepVelocity = v;
-}
-
-void WorldImpl::BuildJoints() {
-    if (!jointsDirty) return;
-    jointsDirty = false;
-    RemoveJointConstraints();
-    for (auto& jr : joints) {
-        Joint* joint = jr->joint;
-        if (!joint) continue;
-        jr->builtConnected = joint->connectedBody.Id();
-        auto own = bodyByObject.find(joint->gameObject());
-        if (own == bodyByObject.end() || !own->second->body) {
-            Log::WarningF("Physics", "joint on {} has no rigid body on its object: it does nothing", joint->name());
-            continue;
-        }
-        BodyRecord* a = own->second;
-        BodyRecord* bRec = nullptr;
-        if (Rigidbody* other = joint->connectedBody.Get()) {
-            bRec = other->_record;
-            if (!bRec || !bRec->body) continue;  // its body is not in the simulation now
-            if (bRec == a) continue;
-        }
-        btRigidBody& bodyA = *a->body;
-        btRigidBody& bodyB = bRec ? *bRec->body : btTypedConstraint::getFixedBody();
-        btTransform poseA = bodyA.getWorldTransform();
-        btTransform poseB = bRec ? bodyB.getWorldTransform() : btTransform::getIdentity();
-        std::uint64_t key = bRec ? bRec->order : 0;
-        auto* hinge = dynamic_cast<HingeJoint*>(joint);
-        if (!jr->framesSet || jr->connectedKey != key) {
-            const Transform* t = joint->transform();
-            btVector3 anchorWorld = ToBt(t->TransformPoint(joint->anchor));
-            btMatrix3x3 basis = btMatrix3x3::getIdentity();
-            if (hinge) {
-                glm::vec3 axisWorld = t->TransformDirection(hinge->axis);
-                if (glm::length(axisWorld) < 1e-6f) axisWorld = glm::vec3(1, 0, 0);
-                btVector3 axis = poseA.getBasis().transpose() * ToBt(glm::normalize(axisWorld));
-                btVector3 p, q;
-                btPlaneSpace1(axis, p, q);
-                // Bullet's hinge turns about the Z column of its frames.
-                basis = btMatrix3x3(p.x(), q.x(), axis.x(), p.y(), q.y(), axis.y(), p.z(), q.z(), axis.z());
-            }
-            jr->frameA = btTransform(basis, poseA.inverse() * anchorWorld);
-            jr->frameB = poseB.inverse() * poseA * jr->frameA;
-            jr->framesSet = true;
-            jr->connectedKey = key;
-        }
-        if (hinge) {
-            auto c = std::make_unique<btHingeConstraint>(bodyA, bodyB, jr->frameA, jr->frameB);
-            if (hinge->useLimits)
-                c->setLimit(glm::radians(hinge->limits.min), glm::radians(hinge->limits.max));
-            jr->constraint = std::move(c);
-        } else {
-            jr->constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, jr->frameA, jr->frameB);
-        }
-        world->addConstraint(jr->constraint.get(), true);
-        bodyA.activate(true);
-        if (bRec) bodyB.activate(true);
-    }
 }
 
 void WorldImpl::Push(float dt) {
