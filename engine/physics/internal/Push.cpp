@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/WorldImpl.h"
