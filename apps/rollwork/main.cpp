@@ -3,12 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "engine/app/EngineSystems.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 #include "engine/scene/GameObject.h"
@@ -25,14 +28,14 @@ struct Options {
     std::string assetsDir;
 };
 
-// Until the scene files are read from assets, the main scene is built here: one object with the
-// entry component.
-void BuildEntryScene(const Options& options) {
-    engine::GameObject* entry = engine::GameObject::Create(options.stage > 0 ? "StageLaunch" : "Launch");
+// Direct play: an entry component for the stage, as a stage scene that can be started directly
+// carries one. The stage's own scene is then loaded by the stage flow.
+void BuildStageEntry(int stage) {
+    engine::GameObject* entry = engine::GameObject::Create("StageLaunch");
     entry->SetActive(false);
     auto* launch = entry->AddComponent<game::Launch>();
-    launch->isMainScene = options.stage <= 0;
-    launch->stageID = options.stage;
+    launch->isMainScene = false;
+    launch->stageID = stage;
     entry->SetActive(true);
 }
 
@@ -50,8 +53,18 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (!options.userDir.empty()) engine::UserFolders::SetUserDir(options.userDir);
+    // Without --assets: ./assets when there is one, else the assets of the tree this was built from.
+    std::string assets = options.assetsDir;
+    if (assets.empty()) assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
+    engine::AssetStore::Get().SetRoot(assets);
+    engine::InstallEngineSystems();
 
-    BuildEntryScene(options);
+    if (options.stage > 0) {
+        BuildStageEntry(options.stage);
+    } else if (!engine::SceneManager::LoadScene("Main")) {
+        engine::Log::Error("rollwork", "the main scene (Scenes/Main) could not be loaded; is --assets right?");
+        return 1;
+    }
 
     // No window yet: the game runs on the virtual clock, a frame every 1/60 s.
     if (!options.headless) engine::Log::Info("rollwork", "no window support yet: running headless");
