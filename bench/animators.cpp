@@ -41,7 +41,9 @@ public:
     static inline long heard = 0;
     void OnBob() { ++heard; }
 };
-ENGINE_REGISTER(BobListener, engine::Behaviour) { type.Handler("OnBob", &BobListener::OnBob); }
+ENGINE_REGISTER(BobListener, engine::Behaviour) {
+    type.Handler("OnBob", &BobListener::OnBob);
+}
 
 namespace {
 

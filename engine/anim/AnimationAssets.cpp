@@ -36,9 +36,8 @@ void Report(const std::vector<std::string>& problems) {
 
 std::shared_ptr<const AnimatorController> Build(const nlohmann::json& j, const std::string& file) {
     std::vector<std::string> problems;
-    auto c = AnimatorController::FromJson(j, file, problems, [](const std::string& name) {
-        return AnimationAssets::LoadClip(name);
-    });
+    auto c = AnimatorController::FromJson(
+        j, file, problems, [](const std::string& name) { return AnimationAssets::LoadClip(name); });
     Report(problems);
     return c;
 }
@@ -67,7 +66,8 @@ std::shared_ptr<const AnimatorController> Build(const nlohmann::json& j, const s
     clips.create = [](const AssetFile& f, std::shared_ptr<void> data) {
         LoadedAsset out;
         std::vector<std::string> problems;
-        auto clip = AnimationClip::FromJson(*std::static_pointer_cast<nlohmann::json>(data), f.file.string(), problems);
+        auto clip = AnimationClip::FromJson(*std::static_pointer_cast<nlohmann::json>(data), f.file.string(),
+                                            problems);
         Report(problems);
         if (!clip) return out;
         if (clip->name.empty()) clip->name = f.file.stem().string();
@@ -96,7 +96,8 @@ std::shared_ptr<const AnimationClip> LoadClip(const std::string& path) {
     return a ? a->clip : nullptr;
 }
 
-std::shared_ptr<const AnimatorController> ControllerFromText(const std::string& text, const std::string& fileName) {
+std::shared_ptr<const AnimatorController> ControllerFromText(const std::string& text,
+                                                             const std::string& fileName) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         Log::ErrorF("Anim", "{}: not valid JSON", fileName);

@@ -28,7 +28,8 @@ namespace AnimationAssets {
 std::shared_ptr<const AnimatorController> LoadController(const std::string& path);
 std::shared_ptr<const AnimationClip> LoadClip(const std::string& path);
 // A controller from JSON text (tests, tools); clip names not found inline load as clip assets.
-std::shared_ptr<const AnimatorController> ControllerFromText(const std::string& text, const std::string& fileName);
+std::shared_ptr<const AnimatorController> ControllerFromText(const std::string& text,
+                                                             const std::string& fileName);
 }  // namespace AnimationAssets
 
 }  // namespace engine

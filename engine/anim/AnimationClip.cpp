@@ -14,10 +14,13 @@ int ChannelCount(AnimatedProperty p) {
     switch (p) {
         case AnimatedProperty::LocalPosition:
         case AnimatedProperty::LocalEuler:
-        case AnimatedProperty::LocalScale: return 3;
+        case AnimatedProperty::LocalScale:
+            return 3;
         case AnimatedProperty::LocalRotation:
-        case AnimatedProperty::MaterialColor: return 4;
-        default: return 1;
+        case AnimatedProperty::MaterialColor:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -43,8 +46,8 @@ const char* const* ChannelNames(AnimatedProperty p) {
     return p == AnimatedProperty::MaterialColor ? rgba : xyzw;
 }
 
-bool ParseProperty(const std::string& text, const std::string& component, AnimatedProperty& prop, std::string& name,
-                   int& channel) {
+bool ParseProperty(const std::string& text, const std::string& component, AnimatedProperty& prop,
+                   std::string& name, int& channel) {
     channel = -1;  // whole
     std::string base = text;
     std::string suffix;
@@ -53,7 +56,8 @@ bool ParseProperty(const std::string& text, const std::string& component, Animat
     if (text.rfind("material.", 0) == 0) {
         std::string rest = text.substr(9);
         auto d = rest.rfind('.');
-        if (d != std::string::npos && rest.size() - d == 2 && std::string("rgba").find(rest[d + 1]) != std::string::npos) {
+        if (d != std::string::npos && rest.size() - d == 2 &&
+            std::string("rgba").find(rest[d + 1]) != std::string::npos) {
             prop = AnimatedProperty::MaterialColor;
             name = rest.substr(0, d);
             channel = static_cast<int>(std::string("rgba").find(rest[d + 1]));
@@ -73,13 +77,20 @@ bool ParseProperty(const std::string& text, const std::string& component, Animat
         base = text.substr(0, dot);
         suffix = text.substr(dot + 1);
     }
-    if (base == "localPosition") prop = AnimatedProperty::LocalPosition;
-    else if (base == "localEulerAngles") prop = AnimatedProperty::LocalEuler;
-    else if (base == "localRotation") prop = AnimatedProperty::LocalRotation;
-    else if (base == "localScale") prop = AnimatedProperty::LocalScale;
-    else if (text == "active") prop = AnimatedProperty::Active;
-    else if (text == "enabled") prop = AnimatedProperty::Enabled;
-    else return false;
+    if (base == "localPosition")
+        prop = AnimatedProperty::LocalPosition;
+    else if (base == "localEulerAngles")
+        prop = AnimatedProperty::LocalEuler;
+    else if (base == "localRotation")
+        prop = AnimatedProperty::LocalRotation;
+    else if (base == "localScale")
+        prop = AnimatedProperty::LocalScale;
+    else if (text == "active")
+        prop = AnimatedProperty::Active;
+    else if (text == "enabled")
+        prop = AnimatedProperty::Enabled;
+    else
+        return false;
     if (prop == AnimatedProperty::Enabled) {
         if (component.empty()) return false;
         name = component;
@@ -93,7 +104,8 @@ bool ParseProperty(const std::string& text, const std::string& component, Animat
     return true;
 }
 
-void ReadCurveEntry(const nlohmann::json& c, const std::string& path, const Where& where, AnimationClip& clip) {
+void ReadCurveEntry(const nlohmann::json& c, const std::string& path, const Where& where,
+                    AnimationClip& clip) {
     if (!c.is_object() || !c.contains("property") || !c["property"].is_string()) {
         where.Problem(path, "a curve needs a \"property\"");
         return;
@@ -103,7 +115,8 @@ void ReadCurveEntry(const nlohmann::json& c, const std::string& path, const Wher
         where.Problem(path + "/path", "expected a string");
         return;
     }
-    std::string component = c.contains("component") && c["component"].is_string() ? c["component"].get<std::string>() : "";
+    std::string component =
+        c.contains("component") && c["component"].is_string() ? c["component"].get<std::string>() : "";
     AnimatedProperty prop;
     std::string name;
     int channel;
@@ -155,7 +168,8 @@ void ReadCurveEntry(const nlohmann::json& c, const std::string& path, const Wher
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, const std::string& file,
-                                                       std::vector<std::string>& problems, const std::string& jsonPath) {
+                                                       std::vector<std::string>& problems,
+                                                       const std::string& jsonPath) {
     Where where{file, problems};
     if (!j.is_object()) {
         where.Problem(jsonPath.empty() ? "/" : jsonPath, "a clip is a JSON object");
@@ -164,11 +178,14 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     auto clip = std::make_shared<AnimationClip>();
     clip->name = j.value("name", std::string());
     if (auto l = j.find("loop"); l != j.end()) {
-        if (l->is_boolean()) clip->loop = l->get<bool>();
-        else where.Problem(jsonPath + "/loop", "expected true or false");
+        if (l->is_boolean())
+            clip->loop = l->get<bool>();
+        else
+            where.Problem(jsonPath + "/loop", "expected true or false");
     }
     if (auto cs = j.find("curves"); cs != j.end()) {
-        if (!cs->is_array()) where.Problem(jsonPath + "/curves", "expected an array");
+        if (!cs->is_array())
+            where.Problem(jsonPath + "/curves", "expected an array");
         else
             for (std::size_t i = 0; i < cs->size(); ++i)
                 ReadCurveEntry((*cs)[i], jsonPath + "/curves/" + std::to_string(i), where, *clip);
@@ -176,22 +193,27 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     float lastTime = 0.0f;
     for (const ClipCurve& c : clip->curves) lastTime = std::max(lastTime, c.curve.LastTime());
     if (auto es = j.find("events"); es != j.end()) {
-        if (!es->is_array()) where.Problem(jsonPath + "/events", "expected an array");
+        if (!es->is_array())
+            where.Problem(jsonPath + "/events", "expected an array");
         else
             for (std::size_t i = 0; i < es->size(); ++i) {
                 const nlohmann::json& e = (*es)[i];
                 const std::string at = jsonPath + "/events/" + std::to_string(i);
-                if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
-                    !e["function"].is_string() || e["function"].get_ref<const std::string&>().empty()) {
+                if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+                    !e.contains("function") || !e["function"].is_string() ||
+                    e["function"].get_ref<const std::string&>().empty()) {
                     where.Problem(at, "an event needs a \"time\" and a \"function\"");
                     continue;
                 }
                 AnimationEvent ev;
                 ev.time = e["time"].get<float>();
                 ev.functionName = e["function"].get<std::string>();
-                if (e.contains("int") && e["int"].is_number_integer()) ev.parameter = Value(e["int"].get<int>());
-                else if (e.contains("float") && e["float"].is_number()) ev.parameter = Value(e["float"].get<float>());
-                else if (e.contains("bool") && e["bool"].is_boolean()) ev.parameter = Value(e["bool"].get<bool>());
+                if (e.contains("int") && e["int"].is_number_integer())
+                    ev.parameter = Value(e["int"].get<int>());
+                else if (e.contains("float") && e["float"].is_number())
+                    ev.parameter = Value(e["float"].get<float>());
+                else if (e.contains("bool") && e["bool"].is_boolean())
+                    ev.parameter = Value(e["bool"].get<bool>());
                 if (!std::isfinite(ev.time) || ev.time < 0.0f) {
                     where.Problem(at + "/time", "an event time is 0 or more");
                     continue;
@@ -209,7 +231,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             // Events past the end would never run.
             auto end = std::remove_if(clip->events.begin(), clip->events.end(), [&](const AnimationEvent& e) {
                 if (e.time <= clip->length + 1e-6f) return false;
-                where.Problem(jsonPath + "/events", "event \"" + e.functionName + "\" lies past the clip's end");
+                where.Problem(jsonPath + "/events",
+                              "event \"" + e.functionName + "\" lies past the clip's end");
                 return true;
             });
             clip->events.erase(end, clip->events.end());

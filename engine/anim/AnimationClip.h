@@ -11,7 +11,8 @@
 //      {"path": "Lamp", "property": "material._Glow", "curve": [[0, 0], [0.5, 2]]},
 //      {"path": "Door", "component": "BoxCollider", "property": "enabled", "curve": [[0, 1], [0.4, 0]]},
 //      {"path": "Door", "property": "collider.enabled", "curve": ...}],
-//    "events": [{"time": 0.5, "function": "OnAnimatorOpened"}, {"time": 0.1, "function": "OnStep", "int": 2}]}
+//    "events": [{"time": 0.5, "function": "OnAnimatorOpened"}, {"time": 0.1, "function": "OnStep", "int":
+//    2}]}
 //
 // Properties: localPosition, localEulerAngles (degrees, Z-X-Y), localRotation (quaternion x y z w),
 // localScale (each whole, with per-axis curves, or one axis as "localPosition.y"), active (the
@@ -45,9 +46,9 @@ enum class AnimatedProperty : int {
 int ChannelCount(AnimatedProperty property);
 
 struct ClipCurve {
-    std::string path;       // "" for the animator's own object, "A/B" below it
+    std::string path;  // "" for the animator's own object, "A/B" below it
     AnimatedProperty property = AnimatedProperty::LocalPosition;
-    std::string name;       // material property name, or component type name for Enabled
+    std::string name;  // material property name, or component type name for Enabled
     int channel = 0;
     AnimationCurve curve;
 };

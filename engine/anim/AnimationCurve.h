@@ -15,7 +15,8 @@ struct Keyframe {
     float inTangent = 0.0f;   // slope arriving at the key
     float outTangent = 0.0f;  // slope leaving the key
     Keyframe() = default;
-    Keyframe(float t, float v, float in = 0.0f, float out = 0.0f) : time(t), value(v), inTangent(in), outTangent(out) {}
+    Keyframe(float t, float v, float in = 0.0f, float out = 0.0f)
+        : time(t), value(v), inTangent(in), outTangent(out) {}
 };
 
 // Clamp holds the end value; Loop repeats the key range; PingPong repeats it back and forth.

@@ -35,11 +35,16 @@ bool ReadWrap(const nlohmann::json& j, WrapMode& out) {
     }
     if (!j.is_string()) return false;
     const std::string& s = j.get_ref<const std::string&>();
-    if (s == "Clamp" || s == "Once" || s == "Default") out = WrapMode::Clamp;
-    else if (s == "Loop") out = WrapMode::Loop;
-    else if (s == "PingPong") out = WrapMode::PingPong;
-    else if (s == "ClampForever") out = WrapMode::ClampForever;
-    else return false;
+    if (s == "Clamp" || s == "Once" || s == "Default")
+        out = WrapMode::Clamp;
+    else if (s == "Loop")
+        out = WrapMode::Loop;
+    else if (s == "PingPong")
+        out = WrapMode::PingPong;
+    else if (s == "ClampForever")
+        out = WrapMode::ClampForever;
+    else
+        return false;
     return true;
 }
 
@@ -101,14 +106,16 @@ bool ReadAnimationCurve(const nlohmann::json& j, AnimationCurve& out, std::strin
                 key.time = t->get<float>();
                 key.value = v->get<float>();
             }
-            if (auto in = k.find("inTangent"); ok && in != k.end()) ok = hasIn = ReadTangent(*in, key.inTangent);
-            if (auto o = k.find("outTangent"); ok && o != k.end()) ok = hasOut = ReadTangent(*o, key.outTangent);
+            if (auto in = k.find("inTangent"); ok && in != k.end())
+                ok = hasIn = ReadTangent(*in, key.inTangent);
+            if (auto o = k.find("outTangent"); ok && o != k.end())
+                ok = hasOut = ReadTangent(*o, key.outTangent);
         } else {
             ok = false;
         }
         if (!ok || !std::isfinite(key.time) || !std::isfinite(key.value)) {
-            error = "key " + std::to_string(i) + ": expected [time, value(, in, out)] or {\"time\", \"value\", ...}, got " +
-                    k.dump();
+            error = "key " + std::to_string(i) +
+                    ": expected [time, value(, in, out)] or {\"time\", \"value\", ...}, got " + k.dump();
             return false;
         }
         read.push_back(key);
@@ -121,8 +128,10 @@ bool ReadAnimationCurve(const nlohmann::json& j, AnimationCurve& out, std::strin
         }
     // Fill the tangents the keys left out.
     AnimationCurve filled(read);
-    if (tangents == "linear") filled.SetLinearTangents();
-    else if (tangents == "smooth") filled.SetSmoothTangents();
+    if (tangents == "linear")
+        filled.SetLinearTangents();
+    else if (tangents == "smooth")
+        filled.SetSmoothTangents();
     std::vector<Keyframe> result = read;
     for (std::size_t i = 0; i < result.size(); ++i) {
         const Keyframe& f = filled[static_cast<int>(i)];

@@ -56,10 +56,13 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     AnimatorSystem::Remove(this);
     // The object going inactive (not just this component) starts the state machine afresh.
-    if (gameObject() && !gameObject()->activeInHierarchy() && !keepAnimatorStateOnDisable) _resetOnEnable = true;
+    if (gameObject() && !gameObject()->activeInHierarchy() && !keepAnimatorStateOnDisable)
+        _resetOnEnable = true;
 }
 
-void Animator::OnDestroy() { AnimatorSystem::Remove(this); }
+void Animator::OnDestroy() {
+    AnimatorSystem::Remove(this);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     _controller = std::move(c);
@@ -97,7 +100,8 @@ void Animator::Rebind() {
 int Animator::FindOrAddTarget(const ClipCurve& curve) {
     for (std::size_t i = 0; i < _targets.size(); ++i) {
         const Target& t = _targets[i];
-        if (t.property == curve.property && t.path == curve.path && t.name == curve.name) return static_cast<int>(i);
+        if (t.property == curve.property && t.path == curve.path && t.name == curve.name)
+            return static_cast<int>(i);
     }
     Transform* root = transform();
     Transform* at = curve.path.empty() ? root : root->Find(curve.path);
@@ -131,7 +135,9 @@ int Animator::FindOrAddTarget(const ClipCurve& curve) {
             d[0] = v.x, d[1] = v.y, d[2] = v.z;
             break;
         }
-        case AnimatedProperty::Active: d[0] = o->activeSelf() ? 1.0f : 0.0f; break;
+        case AnimatedProperty::Active:
+            d[0] = o->activeSelf() ? 1.0f : 0.0f;
+            break;
         case AnimatedProperty::MaterialFloat:
         case AnimatedProperty::MaterialColor: {
             for (const auto& c : o->components()) {
@@ -183,10 +189,14 @@ int Animator::FindOrAddTarget(const ClipCurve& curve) {
             g = &_groups.back();
             g->transform = at;
         }
-        if (curve.property == AnimatedProperty::LocalPosition) g->position = index;
-        else if (curve.property == AnimatedProperty::LocalEuler) g->euler = index;
-        else if (curve.property == AnimatedProperty::LocalRotation) g->rotation = index;
-        else g->scale = index;
+        if (curve.property == AnimatedProperty::LocalPosition)
+            g->position = index;
+        else if (curve.property == AnimatedProperty::LocalEuler)
+            g->euler = index;
+        else if (curve.property == AnimatedProperty::LocalRotation)
+            g->rotation = index;
+        else
+            g->scale = index;
     }
     return index;
 }
@@ -235,7 +245,8 @@ void Animator::StartState(LayerRun& run, int state, float normalizedTime, float 
     if (run.state == state && normalizedTime == kKeepTime) return;
     run.state = state;
     float nt = normalizedTime == kKeepTime ? 0.0f : normalizedTime;
-    run.time = static_cast<double>(nt) * _controller->StateLength(layer.states[static_cast<std::size_t>(state)]);
+    run.time =
+        static_cast<double>(nt) * _controller->StateLength(layer.states[static_cast<std::size_t>(state)]);
     run.entered = true;
 }
 
@@ -251,10 +262,12 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     }
     LayerRun& run = _layers[static_cast<std::size_t>(li)];
     run.previous = -1;
-    StartState(run, _controller->layers[static_cast<std::size_t>(li)].FindState(stateHash), normalizedTime, 0.0f);
+    StartState(run, _controller->layers[static_cast<std::size_t>(li)].FindState(stateHash), normalizedTime,
+               0.0f);
 }
 
-void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float normalizedTime) {
+void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer,
+                                    float normalizedTime) {
     int hash = AnimatorStringToHash(stateName);
     int li = ResolveLayer(hash, layer);
     if (li < 0) {
@@ -267,12 +280,14 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, i
     StartState(run, state, normalizedTime, std::max(0.0f, seconds));
 }
 
-void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer, float normalizedTime) {
+void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer,
+                         float normalizedTime) {
     int li = ResolveLayer(AnimatorStringToHash(stateName), layer);
     float seconds = 0.0f;
     if (li >= 0) {
         const LayerRun& run = _layers[static_cast<std::size_t>(li)];
-        const AnimatorState& cur = _controller->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(run.state)];
+        const AnimatorState& cur =
+            _controller->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(run.state)];
         seconds = normalizedDuration * _controller->StateLength(cur) / std::max(1e-6f, std::abs(cur.speed));
     }
     CrossFadeInFixedTime(stateName, seconds, layer, normalizedTime);
@@ -295,7 +310,8 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (layer > 0 && layer < layerCount()) _layers[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+    if (layer > 0 && layer < layerCount())
+        _layers[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 // ----- parameters
@@ -353,12 +369,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
                                                                  : (p.b ? 1.0f : 0.0f);
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = p.b; break;
-            case ConditionMode::IfNot: ok = !p.b; break;
-            case ConditionMode::Greater: ok = v > c.threshold; break;
-            case ConditionMode::Less: ok = v < c.threshold; break;
-            case ConditionMode::Equals: ok = v == c.threshold; break;
-            case ConditionMode::NotEqual: ok = v != c.threshold; break;
+            case ConditionMode::If:
+                ok = p.b;
+                break;
+            case ConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case ConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -367,7 +395,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
-        if (_controller->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (_controller->parameters[static_cast<std::size_t>(c.parameter)].type ==
+            AnimatorParameterType::Trigger)
             _params[static_cast<std::size_t>(c.parameter)].b = false;
 }
 
@@ -400,7 +429,8 @@ void Animator::CollectEvents(int li, const AnimatorState& st, double from, doubl
     for (const AnimationEvent& e : clip.events) {
         if (!st.loop || len <= 0.0) {
             const double t = e.time;
-            if ((t > lo || (includeStart && t == lo)) && t <= hi) AnimatorSystem::EventScratch().push_back(&e);
+            if ((t > lo || (includeStart && t == lo)) && t <= hi)
+                AnimatorSystem::EventScratch().push_back(&e);
             continue;
         }
         // Every pass of a looping clip: e.time + k * len inside the window.
@@ -506,7 +536,8 @@ void Animator::Evaluate() {
         const float w = li == 0 ? 1.0f : run.weight;
         if (run.previous >= 0 && run.fadeDuration > 0.0f) {
             Sample(run.previous, layer, run.previousTime, w);
-            Sample(run.state, layer, run.time, w * std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f));
+            Sample(run.state, layer, run.time,
+                   w * std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f));
         } else {
             Sample(run.state, layer, run.time, w);
         }
@@ -525,9 +556,11 @@ void Animator::Write() {
         glm::vec3 position, scale;
         glm::quat rotation;
         AnimatedPose pose;
-        if (g.position >= 0 && (position = v3(g.position)) != t->localPosition()) pose.localPosition = &position;
+        if (g.position >= 0 && (position = v3(g.position)) != t->localPosition())
+            pose.localPosition = &position;
         if (g.rotation >= 0) {
-            const float* p = &_values[static_cast<std::size_t>(_targets[static_cast<std::size_t>(g.rotation)].first)];
+            const float* p =
+                &_values[static_cast<std::size_t>(_targets[static_cast<std::size_t>(g.rotation)].first)];
             rotation = glm::quat(p[3], p[0], p[1], p[2]);
             float len = glm::length(rotation);
             rotation = len > 0.0f ? rotation / len : glm::quat(1, 0, 0, 0);
@@ -563,11 +596,14 @@ void Animator::Write() {
             case AnimatedProperty::Enabled: {
                 if (!target.component) break;
                 const bool on = v[0] > 0.5f;
-                if (target.behaviour && target.behaviour->enabled() != on) target.behaviour->SetEnabled(on);
-                else if (target.flag && target.flag->GetAnimatedEnabled() != on) target.flag->SetAnimatedEnabled(on);
+                if (target.behaviour && target.behaviour->enabled() != on)
+                    target.behaviour->SetEnabled(on);
+                else if (target.flag && target.flag->GetAnimatedEnabled() != on)
+                    target.flag->SetAnimatedEnabled(on);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -607,7 +643,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (!_controller || layer < 0 || layer >= layerCount()) return info;
     const LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     if (run.state < 0) return info;
-    const AnimatorState& st = _controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
+    const AnimatorState& st =
+        _controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
     const float len = _controller->StateLength(st);
     info.shortNameHash = st.nameHash;
     info.fullPathHash = st.fullPathHash;
@@ -626,7 +663,9 @@ const std::string& Animator::CurrentStateName(int layer) const {
     if (!_controller || layer < 0 || layer >= layerCount()) return kNoName;
     const LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     if (run.state < 0) return kNoName;
-    return _controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)].name;
+    return _controller->layers[static_cast<std::size_t>(layer)]
+        .states[static_cast<std::size_t>(run.state)]
+        .name;
 }
 
 }  // namespace engine

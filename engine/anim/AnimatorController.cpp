@@ -42,18 +42,24 @@ float AnimatorController::StateLength(const AnimatorState& state) const {
 namespace {
 
 bool ParseType(const std::string& s, AnimatorParameterType& t) {
-    if (s == "Float") t = AnimatorParameterType::Float;
-    else if (s == "Int" || s == "Integer") t = AnimatorParameterType::Int;
-    else if (s == "Bool") t = AnimatorParameterType::Bool;
-    else if (s == "Trigger") t = AnimatorParameterType::Trigger;
-    else return false;
+    if (s == "Float")
+        t = AnimatorParameterType::Float;
+    else if (s == "Int" || s == "Integer")
+        t = AnimatorParameterType::Int;
+    else if (s == "Bool")
+        t = AnimatorParameterType::Bool;
+    else if (s == "Trigger")
+        t = AnimatorParameterType::Trigger;
+    else
+        return false;
     return true;
 }
 
 bool ParseMode(const std::string& s, ConditionMode& m) {
     static const std::pair<const char*, ConditionMode> modes[] = {
-        {"If", ConditionMode::If},         {"IfNot", ConditionMode::IfNot},   {"Greater", ConditionMode::Greater},
-        {"Less", ConditionMode::Less},     {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
+        {"If", ConditionMode::If},           {"IfNot", ConditionMode::IfNot},
+        {"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less},
+        {"Equals", ConditionMode::Equals},   {"NotEqual", ConditionMode::NotEqual}};
     for (auto& [n, v] : modes)
         if (s == n) {
             m = v;
@@ -70,7 +76,9 @@ struct Reader {
     const nlohmann::json* inlineClips = nullptr;
     std::map<std::string, int> clipIndex;  // by the name the states use
 
-    void Problem(const std::string& path, const std::string& what) { problems.push_back(file + ": " + path + ": " + what); }
+    void Problem(const std::string& path, const std::string& what) {
+        problems.push_back(file + ": " + path + ": " + what);
+    }
 
     int AddClip(std::shared_ptr<const AnimationClip> clip) {
         controller.clips.push_back(std::move(clip));
@@ -108,7 +116,8 @@ struct Reader {
         }
         out.to = layer.FindState(AnimatorStringToHash(t["to"].get<std::string>()));
         if (out.to < 0) {
-            Problem(path + "/to", "no state \"" + t["to"].get<std::string>() + "\" in layer \"" + layer.name + "\"");
+            Problem(path + "/to",
+                    "no state \"" + t["to"].get<std::string>() + "\" in layer \"" + layer.name + "\"");
             return false;
         }
         if (auto e = t.find("exitTime"); e != t.end()) {
@@ -119,7 +128,8 @@ struct Reader {
             out.hasExitTime = true;
             out.exitTime = e->get<float>();
         }
-        if (auto d = t.find("duration"); d != t.end() && d->is_number()) out.duration = std::max(0.0f, d->get<float>());
+        if (auto d = t.find("duration"); d != t.end() && d->is_number())
+            out.duration = std::max(0.0f, d->get<float>());
         if (auto o = t.find("offset"); o != t.end() && o->is_number()) out.offset = o->get<float>();
         out.canTransitionToSelf = t.value("canTransitionToSelf", false);
         if (auto cs = t.find("conditions"); cs != t.end()) {
@@ -135,7 +145,8 @@ struct Reader {
                     Problem(at, "a condition needs a \"parameter\"");
                     return false;
                 }
-                cond.parameter = controller.FindParameter(AnimatorStringToHash(c["parameter"].get<std::string>()));
+                cond.parameter =
+                    controller.FindParameter(AnimatorStringToHash(c["parameter"].get<std::string>()));
                 if (cond.parameter < 0) {
                     Problem(at, "no parameter \"" + c["parameter"].get<std::string>() + "\"");
                     return false;
@@ -145,7 +156,8 @@ struct Reader {
                     Problem(at + "/mode", "unknown condition mode \"" + mode + "\"");
                     return false;
                 }
-                if (auto th = c.find("threshold"); th != c.end() && th->is_number()) cond.threshold = th->get<float>();
+                if (auto th = c.find("threshold"); th != c.end() && th->is_number())
+                    cond.threshold = th->get<float>();
                 out.conditions.push_back(cond);
             }
         }
@@ -160,7 +172,8 @@ struct Reader {
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j, const std::string& file,
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
+                                                                 const std::string& file,
                                                                  std::vector<std::string>& problems,
                                                                  const ClipLoader& loadClip) {
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) {
@@ -183,16 +196,21 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             param.name = p["name"].get<std::string>();
             param.hash = AnimatorStringToHash(param.name);
             if (auto d = p.find("default"); d != p.end()) {
-                if (d->is_boolean()) param.defaultBool = d->get<bool>();
-                else if (d->is_number_integer()) param.defaultInt = d->get<int>(), param.defaultFloat = d->get<float>();
-                else if (d->is_number()) param.defaultFloat = d->get<float>();
+                if (d->is_boolean())
+                    param.defaultBool = d->get<bool>();
+                else if (d->is_number_integer())
+                    param.defaultInt = d->get<int>(), param.defaultFloat = d->get<float>();
+                else if (d->is_number())
+                    param.defaultFloat = d->get<float>();
             }
             controller->parameters.push_back(std::move(param));
         }
     }
     if (auto cs = j.find("clips"); cs != j.end()) {
-        if (cs->is_object()) r.inlineClips = &*cs;
-        else r.Problem("/clips", "expected an object of clips by name");
+        if (cs->is_object())
+            r.inlineClips = &*cs;
+        else
+            r.Problem("/clips", "expected an object of clips by name");
     }
     const nlohmann::json& layers = j["layers"];
     for (std::size_t li = 0; li < layers.size(); ++li) {
@@ -220,7 +238,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             }
             state.nameHash = AnimatorStringToHash(state.name);
             state.fullPathHash = AnimatorStringToHash(layer.name + "." + state.name);
-            if (layer.FindState(state.nameHash) >= 0) r.Problem(sp + "/name", "a second state named \"" + state.name + "\"");
+            if (layer.FindState(state.nameHash) >= 0)
+                r.Problem(sp + "/name", "a second state named \"" + state.name + "\"");
             if (s.is_object()) {
                 if (auto c = s.find("clip"); c != s.end()) {
                     if (c->is_string()) {
@@ -235,7 +254,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                         r.Problem(sp + "/clip", "expected a clip name or a clip");
                     }
                 }
-                if (auto sp2 = s.find("speed"); sp2 != s.end() && sp2->is_number()) state.speed = sp2->get<float>();
+                if (auto sp2 = s.find("speed"); sp2 != s.end() && sp2->is_number())
+                    state.speed = sp2->get<float>();
                 state.loop = state.clip >= 0 && controller->clips[static_cast<std::size_t>(state.clip)]->loop;
                 if (auto lo = s.find("loop"); lo != s.end() && lo->is_boolean()) state.loop = lo->get<bool>();
             }
@@ -248,8 +268,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         layer.defaultState = 0;
         if (auto d = l.find("defaultState"); d != l.end()) {
             int found = d->is_string() ? layer.FindState(AnimatorStringToHash(d->get<std::string>())) : -1;
-            if (found < 0) r.Problem(lp + "/defaultState", "no state " + d->dump() + "; the first state is the default");
-            else layer.defaultState = found;
+            if (found < 0)
+                r.Problem(lp + "/defaultState", "no state " + d->dump() + "; the first state is the default");
+            else
+                layer.defaultState = found;
         }
         for (std::size_t si = 0; si < states.size(); ++si) {
             const nlohmann::json& s = states[si];
@@ -270,7 +292,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 AnimatorTransition t;
                 if (r.ReadTransition((*any)[ti], lp + "/anyState/" + std::to_string(ti), layer, t)) {
                     if (t.hasExitTime && t.conditions.empty()) {
-                        r.Problem(lp + "/anyState/" + std::to_string(ti), "a transition from any state needs a condition");
+                        r.Problem(lp + "/anyState/" + std::to_string(ti),
+                                  "a transition from any state needs a condition");
                         continue;
                     }
                     layer.anyState.push_back(std::move(t));

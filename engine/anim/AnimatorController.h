@@ -12,7 +12,8 @@
 //        {"name": "opening", "clip": "opening", "speed": 1, "loop": false,
 //         "transitions": [{"to": "opened", "exitTime": 1}]},
 //        {"name": "opened", "clip": "opened"}],
-//      "anyState": [{"to": "opening", "conditions": [{"parameter": "Play", "mode": "If"}], "duration": 0.1}]}]}
+//      "anyState": [{"to": "opening", "conditions": [{"parameter": "Play", "mode": "If"}], "duration":
+//      0.1}]}]}
 //
 // A state's "clip" names an entry of "clips" (an inline clip, or the name of a clip asset), or is
 // a clip asset name itself, or an inline clip object. "loop" defaults to the clip's own flag.
@@ -62,8 +63,8 @@ struct AnimatorTransition {
     int to = -1;  // state index in the layer
     bool hasExitTime = false;
     float exitTime = 1.0f;
-    float duration = 0.0f;  // seconds
-    float offset = 0.0f;    // normalised time the new state starts at
+    float duration = 0.0f;             // seconds
+    float offset = 0.0f;               // normalised time the new state starts at
     bool canTransitionToSelf = false;  // any-state transitions only
     std::vector<AnimatorCondition> conditions;
 };

@@ -87,6 +87,8 @@ void AnimatorSystem::Remove(Animator* a) {
     Compact();
 }
 
-std::vector<const AnimationEvent*>& AnimatorSystem::EventScratch() { return S().scratch; }
+std::vector<const AnimationEvent*>& AnimatorSystem::EventScratch() {
+    return S().scratch;
+}
 
 }  // namespace engine

@@ -25,8 +25,10 @@ TweenCore* Tween::Root() const {
     return c && !c->parent && c->alive ? c : nullptr;
 }
 
-#define WITH_CORE(body)              \
-    if (TweenCore* c = Core()) { body; } \
+#define WITH_CORE(body)          \
+    if (TweenCore* c = Core()) { \
+        body;                    \
+    }                            \
     return *this;
 
 Tween& Tween::SetEase(Ease ease) {
@@ -35,22 +37,14 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     WITH_CORE(c->ease = ease; c->overshoot = overshootOrAmplitude; c->period = period; c->easeCurve.reset())
 }
-Tween& Tween::SetEase(const AnimationCurve& curve) {
-    WITH_CORE(c->easeCurve = std::make_shared<const AnimationCurve>(curve))
-}
-Tween& Tween::SetDelay(float seconds) {
-    WITH_CORE(c->delay = seconds > 0.0f ? seconds : 0.0f)
-}
-Tween& Tween::SetLoops(int loops, LoopType type) {
+Tween& Tween::SetEase(const AnimationCurve& curve){WITH_CORE(
+    c->easeCurve = std::make_shared<const AnimationCurve>(curve))} Tween& Tween::SetDelay(float seconds){
+    WITH_CORE(c->delay = seconds > 0.0f ? seconds : 0.0f)} Tween& Tween::SetLoops(int loops, LoopType type) {
     WITH_CORE(c->loops = loops == 0 ? 1 : (loops < 0 ? -1 : loops); c->loopType = type)
 }
-Tween& Tween::SetRelative(bool relative) {
-    WITH_CORE(c->relative = relative)
-}
-Tween& Tween::SetAutoKill(bool autoKill) {
-    WITH_CORE(c->autoKill = autoKill)
-}
-Tween& Tween::SetUpdate(UpdateKind kind) {
+Tween& Tween::SetRelative(bool relative){
+    WITH_CORE(c->relative = relative)} Tween& Tween::SetAutoKill(bool autoKill){
+    WITH_CORE(c->autoKill = autoKill)} Tween& Tween::SetUpdate(UpdateKind kind) {
     if (TweenCore* c = Core()) {
         c->kind = kind;
         if (!c->parent) TweenManager::Get().List(c);
@@ -60,18 +54,20 @@ Tween& Tween::SetUpdate(UpdateKind kind) {
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
     return SetUpdate(ignoreTimeScale ? UpdateKind::Unscaled : UpdateKind::Frame);
 }
-Tween& Tween::SetTimeScale(float scale) {
-    WITH_CORE(c->timeScale = scale)
-}
-Tween& Tween::SetTarget(Object* target) {
+Tween& Tween::SetTimeScale(float scale){
+    WITH_CORE(c->timeScale = scale)} Tween& Tween::SetTarget(Object* target) {
     WITH_CORE(c->target = Ref<Object>(target); c->hasTarget = target != nullptr)
 }
-Tween& Tween::OnStart(std::function<void()> fn) { WITH_CORE(c->Callbacks().onStart = std::move(fn)) }
-Tween& Tween::OnUpdate(std::function<void()> fn) { WITH_CORE(c->Callbacks().onUpdate = std::move(fn)) }
-Tween& Tween::OnStepComplete(std::function<void()> fn) { WITH_CORE(c->Callbacks().onStepComplete = std::move(fn)) }
-Tween& Tween::OnComplete(std::function<void()> fn) { WITH_CORE(c->Callbacks().onComplete = std::move(fn)) }
-Tween& Tween::OnKill(std::function<void()> fn) { WITH_CORE(c->Callbacks().onKill = std::move(fn)) }
-Tween& Tween::OnRewind(std::function<void()> fn) { WITH_CORE(c->Callbacks().onRewind = std::move(fn)) }
+Tween& Tween::OnStart(std::function<void()> fn){
+    WITH_CORE(c->Callbacks().onStart = std::move(fn))} Tween& Tween::OnUpdate(std::function<void()> fn){
+    WITH_CORE(
+        c->Callbacks().onUpdate = std::move(fn))} Tween& Tween::OnStepComplete(std::function<void()> fn){
+    WITH_CORE(
+        c->Callbacks().onStepComplete = std::move(fn))} Tween& Tween::OnComplete(std::function<void()> fn){
+    WITH_CORE(c->Callbacks().onComplete = std::move(fn))} Tween& Tween::OnKill(std::function<void()> fn){
+    WITH_CORE(c->Callbacks().onKill = std::move(fn))} Tween& Tween::OnRewind(std::function<void()> fn) {
+    WITH_CORE(c->Callbacks().onRewind = std::move(fn))
+}
 
 #undef WITH_CORE
 
@@ -89,8 +85,10 @@ void Tween::Pause() {
 
 void Tween::TogglePause() {
     if (TweenCore* c = Root()) {
-        if (c->playing) c->playing = false;
-        else Play();
+        if (c->playing)
+            c->playing = false;
+        else
+            Play();
     }
 }
 
@@ -140,7 +138,9 @@ void Tween::Restart() {
     TweenManager::Get().Leave();
 }
 
-void Tween::Complete() { TweenManager::Get().CompleteCore(Root()); }
+void Tween::Complete() {
+    TweenManager::Get().CompleteCore(Root());
+}
 
 void Tween::Kill(bool complete) {
     TweenCore* c = Core();

@@ -67,7 +67,7 @@ public:
     Tween& OnRewind(std::function<void()> fn);        // when rewound or played back to its start
 
     // ----- control
-    void Play();   // resumes in the current direction
+    void Play();  // resumes in the current direction
     void Pause();
     void TogglePause();
     void PlayForward();
@@ -87,7 +87,7 @@ public:
     bool IsPlaying() const;
     bool IsComplete() const;
     bool IsBackwards() const;
-    bool IsNested() const;  // run by a sequence
+    bool IsNested() const;                           // run by a sequence
     float Duration(bool includeLoops = true) const;  // infinity for endless loops
     float Elapsed(bool includeLoops = true) const;
     float ElapsedPercentage(bool includeLoops = true) const;
@@ -96,7 +96,9 @@ public:
     float TimeScale() const;
 
     explicit operator bool() const { return IsActive(); }
-    bool operator==(const Tween& other) const { return _index == other._index && _generation == other._generation; }
+    bool operator==(const Tween& other) const {
+        return _index == other._index && _generation == other._generation;
+    }
 
     detail::TweenCore* Core() const;
 
@@ -120,10 +122,10 @@ public:
     Sequence() = default;
     explicit Sequence(const Tween& t) : Tween(t) {}
 
-    Sequence& Append(Tween tween);                 // after everything so far
-    Sequence& Join(Tween tween);                   // at the start of the last appended or joined
+    Sequence& Append(Tween tween);  // after everything so far
+    Sequence& Join(Tween tween);    // at the start of the last appended or joined
     Sequence& Insert(float atSeconds, Tween tween);
-    Sequence& Prepend(Tween tween);                // at 0, pushing everything later
+    Sequence& Prepend(Tween tween);  // at 0, pushing everything later
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);

@@ -213,8 +213,10 @@ void SequenceCore::ApplyLocal(double local) {
             const double ct = local - it->start;
             const double cl = std::clamp(ct, 0.0, c->TotalDuration());
             if (cl == c->elapsed && !c->atEnd && c->duration > 0.0f) continue;
-            if (ct <= 0.0) c->JumpToStart();
-            else c->MoveTo(cl, false);
+            if (ct <= 0.0)
+                c->JumpToStart();
+            else
+                c->MoveTo(cl, false);
         }
         // Back at the start, the callbacks at time 0 are due again.
         lastLocal = local <= 0.0 ? -1.0 : local;

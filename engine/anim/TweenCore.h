@@ -49,7 +49,7 @@ public:
     std::unique_ptr<TweenCallbacks> cb;  // null until a callback is set
 
     // ----- state
-    bool alive = true;     // not killed
+    bool alive = true;  // not killed
     bool playing = true;
     bool backwards = false;
     bool startupDone = false;
@@ -128,8 +128,8 @@ public:
     };
     std::vector<Child> children;  // sorted by start time (stable)
     std::vector<Callback> callbacks;
-    double lastLocal = -1.0;      // local time last applied; -1 before the start
-    double appendEnd = 0.0;       // where Append puts the next child
+    double lastLocal = -1.0;       // local time last applied; -1 before the start
+    double appendEnd = 0.0;        // where Append puts the next child
     double lastAppendStart = 0.0;  // where Join puts the next child
 
     void AddChild(double start, TweenCore* tween);

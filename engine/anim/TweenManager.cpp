@@ -110,7 +110,9 @@ void TweenManager::KillCore(TweenCore* core, bool complete) {
     if (_depth == 0) FlushGraveyard();
 }
 
-void TweenManager::Enter() { ++_depth; }
+void TweenManager::Enter() {
+    ++_depth;
+}
 
 void TweenManager::Leave() {
     if (--_depth == 0) FlushGraveyard();
@@ -262,7 +264,9 @@ void TweenManager::Clear() {
     if (_depth == 0) _graveyard.clear();
 }
 
-int TweenManager::ActiveCount() const { return _alive; }
+int TweenManager::ActiveCount() const {
+    return _alive;
+}
 
 int TweenManager::PlayingCount() const {
     int n = 0;

@@ -27,13 +27,27 @@ public:
         Transform* t = _transform.Get();
         if (!t) return false;
         switch (_place) {
-            case Place::Position: _start = t->position(); break;
-            case Place::LocalPosition: _start = t->localPosition(); break;
-            case Place::LocalScale: _start = t->localScale(); break;
-            case Place::Euler: _start = t->eulerAngles(); break;
-            case Place::LocalEuler: _start = t->localEulerAngles(); break;
-            case Place::Rotation: _startRotation = t->rotation(); break;
-            case Place::LocalRotation: _startRotation = t->localRotation(); break;
+            case Place::Position:
+                _start = t->position();
+                break;
+            case Place::LocalPosition:
+                _start = t->localPosition();
+                break;
+            case Place::LocalScale:
+                _start = t->localScale();
+                break;
+            case Place::Euler:
+                _start = t->eulerAngles();
+                break;
+            case Place::LocalEuler:
+                _start = t->localEulerAngles();
+                break;
+            case Place::Rotation:
+                _startRotation = t->rotation();
+                break;
+            case Place::LocalRotation:
+                _startRotation = t->localRotation();
+                break;
         }
         if (_place == Place::Rotation || _place == Place::LocalRotation) {
             _targetRotation = relative ? _startRotation * _endRotation : _endRotation;
@@ -48,7 +62,8 @@ public:
             end = _start + _end;
         }
         _change = end - _start;
-        if ((_place == Place::Euler || _place == Place::LocalEuler) && !relative && _mode == RotateMode::Fast) {
+        if ((_place == Place::Euler || _place == Place::LocalEuler) && !relative &&
+            _mode == RotateMode::Fast) {
             // The shortest way round on each axis.
             for (int i = 0; i < 3; ++i) {
                 float e = std::fmod(end[i], 360.0f);
@@ -66,8 +81,10 @@ public:
         if (!t) return;
         if (_place == Place::Rotation || _place == Place::LocalRotation) {
             glm::quat q = glm::slerp(_startRotation, _targetRotation, eased);
-            if (_place == Place::Rotation) t->SetRotation(q);
-            else t->SetLocalRotation(q);
+            if (_place == Place::Rotation)
+                t->SetRotation(q);
+            else
+                t->SetLocalRotation(q);
             return;
         }
         float k = eased;
@@ -98,9 +115,14 @@ public:
                 }
                 t->SetLocalScale(v);
                 break;
-            case Place::Euler: t->SetEulerAngles(v); break;
-            case Place::LocalEuler: t->SetLocalEulerAngles(v); break;
-            default: break;
+            case Place::Euler:
+                t->SetEulerAngles(v);
+                break;
+            case Place::LocalEuler:
+                t->SetLocalEulerAngles(v);
+                break;
+            default:
+                break;
         }
     }
 
@@ -141,7 +163,8 @@ private:
     bool _fixedStart = false;
 };
 
-Tween Place3(Transform* t, Place place, int axis, const glm::vec3& v, float duration, RotateMode mode = RotateMode::Fast) {
+Tween Place3(Transform* t, Place place, int axis, const glm::vec3& v, float duration,
+             RotateMode mode = RotateMode::Fast) {
     if (!t) return Tween();
     auto core = std::make_unique<TransformTween>(t, place, axis, v, glm::quat(1, 0, 0, 0), mode);
     core->duration = duration;
@@ -170,16 +193,30 @@ Tween MakeValue(std::function<T()> getter, std::function<void(T)> setter, T to, 
 
 }  // namespace
 
-Tween Tweens::Move(Transform* t, const glm::vec3& to, float d) { return Place3(t, Place::Position, -1, to, d); }
-Tween Tweens::MoveX(Transform* t, float to, float d) { return PlaceAxis(t, Place::Position, 0, to, d); }
-Tween Tweens::MoveY(Transform* t, float to, float d) { return PlaceAxis(t, Place::Position, 1, to, d); }
-Tween Tweens::MoveZ(Transform* t, float to, float d) { return PlaceAxis(t, Place::Position, 2, to, d); }
+Tween Tweens::Move(Transform* t, const glm::vec3& to, float d) {
+    return Place3(t, Place::Position, -1, to, d);
+}
+Tween Tweens::MoveX(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::Position, 0, to, d);
+}
+Tween Tweens::MoveY(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::Position, 1, to, d);
+}
+Tween Tweens::MoveZ(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::Position, 2, to, d);
+}
 Tween Tweens::LocalMove(Transform* t, const glm::vec3& to, float d) {
     return Place3(t, Place::LocalPosition, -1, to, d);
 }
-Tween Tweens::LocalMoveX(Transform* t, float to, float d) { return PlaceAxis(t, Place::LocalPosition, 0, to, d); }
-Tween Tweens::LocalMoveY(Transform* t, float to, float d) { return PlaceAxis(t, Place::LocalPosition, 1, to, d); }
-Tween Tweens::LocalMoveZ(Transform* t, float to, float d) { return PlaceAxis(t, Place::LocalPosition, 2, to, d); }
+Tween Tweens::LocalMoveX(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::LocalPosition, 0, to, d);
+}
+Tween Tweens::LocalMoveY(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::LocalPosition, 1, to, d);
+}
+Tween Tweens::LocalMoveZ(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::LocalPosition, 2, to, d);
+}
 
 Tween Tweens::Rotate(Transform* t, const glm::vec3& e, float d, RotateMode mode) {
     return Place3(t, Place::Euler, -1, e, d, mode);
@@ -194,11 +231,21 @@ Tween Tweens::LocalRotateQuaternion(Transform* t, const glm::quat& q, float d) {
     return PlaceRotation(t, Place::LocalRotation, q, d);
 }
 
-Tween Tweens::Scale(Transform* t, const glm::vec3& to, float d) { return Place3(t, Place::LocalScale, -1, to, d); }
-Tween Tweens::Scale(Transform* t, float uniform, float d) { return Scale(t, glm::vec3(uniform), d); }
-Tween Tweens::ScaleX(Transform* t, float to, float d) { return PlaceAxis(t, Place::LocalScale, 0, to, d); }
-Tween Tweens::ScaleY(Transform* t, float to, float d) { return PlaceAxis(t, Place::LocalScale, 1, to, d); }
-Tween Tweens::ScaleZ(Transform* t, float to, float d) { return PlaceAxis(t, Place::LocalScale, 2, to, d); }
+Tween Tweens::Scale(Transform* t, const glm::vec3& to, float d) {
+    return Place3(t, Place::LocalScale, -1, to, d);
+}
+Tween Tweens::Scale(Transform* t, float uniform, float d) {
+    return Scale(t, glm::vec3(uniform), d);
+}
+Tween Tweens::ScaleX(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::LocalScale, 0, to, d);
+}
+Tween Tweens::ScaleY(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::LocalScale, 1, to, d);
+}
+Tween Tweens::ScaleZ(Transform* t, float to, float d) {
+    return PlaceAxis(t, Place::LocalScale, 2, to, d);
+}
 
 Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float to, float d) {
     return MakeValue<float>(std::move(g), std::move(s), to, d);
@@ -248,9 +295,15 @@ Tween Tweens::Wait(float seconds) {
     return TweenManager::Get().Adopt(std::move(core));
 }
 
-Sequence Tweens::NewSequence() { return Sequence(TweenManager::Get().Adopt(std::make_unique<detail::SequenceCore>())); }
+Sequence Tweens::NewSequence() {
+    return Sequence(TweenManager::Get().Adopt(std::make_unique<detail::SequenceCore>()));
+}
 
-int Tweens::Kill(const Object* target, bool complete) { return TweenManager::Get().Kill(target, complete); }
-int Tweens::KillAll(bool complete) { return TweenManager::Get().KillAll(complete); }
+int Tweens::Kill(const Object* target, bool complete) {
+    return TweenManager::Get().Kill(target, complete);
+}
+int Tweens::KillAll(bool complete) {
+    return TweenManager::Get().KillAll(complete);
+}
 
 }  // namespace engine

@@ -47,7 +47,8 @@ public:
     static Tween LocalMoveY(Transform* t, float to, float duration);
     static Tween LocalMoveZ(Transform* t, float to, float duration);
 
-    static Tween Rotate(Transform* t, const glm::vec3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform* t, const glm::vec3& eulerDegrees, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween LocalRotate(Transform* t, const glm::vec3& eulerDegrees, float duration,
                              RotateMode mode = RotateMode::Fast);
     static Tween RotateQuaternion(Transform* t, const glm::quat& to, float duration);
@@ -59,7 +60,8 @@ public:
     static Tween ScaleY(Transform* t, float to, float duration);
     static Tween ScaleZ(Transform* t, float to, float duration);
 
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration);
     static Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 to,
                     float duration);
     static Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,

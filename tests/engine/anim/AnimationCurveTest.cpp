@@ -39,15 +39,17 @@ TEST(AnimationCurve, WrapModesBeforeAndAfterTheKeys) {
         float time;
         float expected;
     };
-    const Case after[] = {{WrapMode::Clamp, 4.0f, 2.0f},         {WrapMode::ClampForever, 9.0f, 2.0f},
-                          {WrapMode::Loop, 3.5f, 0.5f},          {WrapMode::Loop, 7.25f, 0.25f},
-                          {WrapMode::PingPong, 3.5f, 1.5f},      {WrapMode::PingPong, 5.5f, 0.5f},
+    const Case after[] = {{WrapMode::Clamp, 4.0f, 2.0f},    {WrapMode::ClampForever, 9.0f, 2.0f},
+                          {WrapMode::Loop, 3.5f, 0.5f},     {WrapMode::Loop, 7.25f, 0.25f},
+                          {WrapMode::PingPong, 3.5f, 1.5f}, {WrapMode::PingPong, 5.5f, 0.5f},
                           {WrapMode::PingPong, 5.0f, 0.0f}};
     for (const Case& k : after) {
         c.postWrapMode = k.mode;
         EXPECT_NEAR(c.Evaluate(k.time), k.expected, 1e-5f) << static_cast<int>(k.mode) << " at " << k.time;
     }
-    const Case before[] = {{WrapMode::Clamp, 0.0f, 0.0f}, {WrapMode::Loop, 0.5f, 1.5f}, {WrapMode::PingPong, 0.5f, 0.5f},
+    const Case before[] = {{WrapMode::Clamp, 0.0f, 0.0f},
+                           {WrapMode::Loop, 0.5f, 1.5f},
+                           {WrapMode::PingPong, 0.5f, 0.5f},
                            {WrapMode::PingPong, -1.5f, 1.5f}};
     for (const Case& k : before) {
         c.preWrapMode = k.mode;
@@ -81,14 +83,15 @@ TEST(AnimationCurve, ReadsJsonFormsAndReportsBadOnes) {
     EXPECT_EQ(c.postWrapMode, WrapMode::Loop);
     EXPECT_FLOAT_EQ(c.Evaluate(1.5f), 0.5f);
 
-    ASSERT_TRUE(ReadAnimationCurve(nlohmann::json::parse(R"([[0, 1, 0, "Infinity"], [1, 3, 0, 0]])"), c, error));
+    ASSERT_TRUE(
+        ReadAnimationCurve(nlohmann::json::parse(R"([[0, 1, 0, "Infinity"], [1, 3, 0, 0]])"), c, error));
     EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 1.0f);
     AnimationCurve again;
     ASSERT_TRUE(ReadAnimationCurve(WriteAnimationCurve(c), again, error)) << error;
     EXPECT_FLOAT_EQ(again.Evaluate(0.5f), 1.0f);
 
-    for (const char* bad : {R"("x")", R"([[0]])", R"([[1, 0], [0, 1]])", R"({"keys": [], "postWrapMode": "Spin"})",
-                            R"([["a", 1]])", R"({"nokeys": 1})"}) {
+    for (const char* bad : {R"("x")", R"([[0]])", R"([[1, 0], [0, 1]])",
+                            R"({"keys": [], "postWrapMode": "Spin"})", R"([["a", 1]])", R"({"nokeys": 1})"}) {
         AnimationCurve keep = AnimationCurve::Constant(0, 1, 42);
         EXPECT_FALSE(ReadAnimationCurve(nlohmann::json::parse(bad), keep, error)) << bad;
         EXPECT_FALSE(error.empty());

@@ -6,10 +6,10 @@
 
 #include "engine/anim/AnimationAssets.h"
 #include "engine/anim/AnimationCurveJson.h"
-#include "engine/anim/Ease.h"
 #include "engine/anim/AnimationTargets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/Ease.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -68,8 +68,8 @@ public:
 
 }  // namespace animtest
 
-using animtest::FakeRenderer;
 using animtest::CurveHolder;
+using animtest::FakeRenderer;
 using animtest::Gate;
 using animtest::Heard;
 using animtest::Listener;
@@ -322,7 +322,7 @@ TEST_F(Animating, ConditionTransitionsAndExitTimesInLoopingStates) {
         {"name": "run", "clip": "cycle", "speed": 2, "transitions": [
             {"to": "halt", "exitTime": 0.5, "conditions": [{"parameter": "stop", "mode": "If"}]}]},
         {"name": "halt", "clip": "cycle", "speed": 0}]}]})",
-                                                  "cycle.json");
+                                                 "cycle.json");
     ASSERT_NE(c, nullptr);
     animator->SetController(c);
     Steps(2);
@@ -384,19 +384,21 @@ TEST(AnimatorController, ReportsEveryProblemWithFileAndPath) {
           {"name": "s1", "clip": "a", "transitions": [{"to": "s2"}, {"to": "nowhere", "exitTime": 1},
                                                     {"to": "s2", "conditions": [{"parameter": "nope"}]}]},
           {"name": "s2", "clip": "gone"}]}]})",
-                                                  "bad.json");
+                                                 "bad.json");
     ASSERT_NE(c, nullptr);  // usable: the problems are dropped
-    const char* expected[] = {"/parameters/1",
-                              "/clips/a/curves/0/property",
-                              "/clips/a/curves/1/curve",
-                              "/clips/a/events/1",
-                              "/clips/a/events: event \"Late\" lies past",
-                              "/layers/0/states/1/clip",
-                              "/layers/0/defaultState",
-                              "/layers/0/states/0/transitions/0: a transition needs an exit time or a condition",
-                              "/layers/0/states/0/transitions/1/to",
-                              "/layers/0/states/0/transitions/2/conditions/0"};
-    for (const char* e : expected) EXPECT_EQ(capture.Count(LogLevel::Error, std::string("bad.json: ") + e), 1u) << e;
+    const char* expected[] = {
+        "/parameters/1",
+        "/clips/a/curves/0/property",
+        "/clips/a/curves/1/curve",
+        "/clips/a/events/1",
+        "/clips/a/events: event \"Late\" lies past",
+        "/layers/0/states/1/clip",
+        "/layers/0/defaultState",
+        "/layers/0/states/0/transitions/0: a transition needs an exit time or a condition",
+        "/layers/0/states/0/transitions/1/to",
+        "/layers/0/states/0/transitions/2/conditions/0"};
+    for (const char* e : expected)
+        EXPECT_EQ(capture.Count(LogLevel::Error, std::string("bad.json: ") + e), 1u) << e;
     EXPECT_EQ(capture.Count(LogLevel::Error), std::size(expected));
     EXPECT_TRUE(c->layers[0].states[0].transitions.empty());
     EXPECT_EQ(c->layers[0].states[1].clip, -1);

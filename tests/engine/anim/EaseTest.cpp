@@ -70,11 +70,10 @@ TEST(Ease, ShapesMatchTheStandardEquations) {
 }
 
 TEST(Ease, InAndOutMirrorEachOtherAndBackAndElasticOvershoot) {
-    const Ease pairs[][2] = {{Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},
-                             {Ease::InCubic, Ease::OutCubic}, {Ease::InQuart, Ease::OutQuart},
-                             {Ease::InQuint, Ease::OutQuint}, {Ease::InExpo, Ease::OutExpo},
-                             {Ease::InCirc, Ease::OutCirc},   {Ease::InBounce, Ease::OutBounce},
-                             {Ease::InBack, Ease::OutBack}};
+    const Ease pairs[][2] = {
+        {Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},     {Ease::InCubic, Ease::OutCubic},
+        {Ease::InQuart, Ease::OutQuart}, {Ease::InQuint, Ease::OutQuint},   {Ease::InExpo, Ease::OutExpo},
+        {Ease::InCirc, Ease::OutCirc},   {Ease::InBounce, Ease::OutBounce}, {Ease::InBack, Ease::OutBack}};
     for (auto& p : pairs)
         for (float t : {0.1f, 0.3f, 0.6f, 0.9f}) {
             SCOPED_TRACE(EaseName(p[0]));

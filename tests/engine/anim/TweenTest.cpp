@@ -35,12 +35,12 @@ protected:
     std::vector<std::string> log;
 };
 
-#define EXPECT_VEC3_NEAR(a, b)                   \
-    do {                                         \
-        glm::vec3 a_ = (a), b_ = (b);            \
-        EXPECT_NEAR(a_.x, b_.x, 1e-4f) << "x";   \
-        EXPECT_NEAR(a_.y, b_.y, 1e-4f) << "y";   \
-        EXPECT_NEAR(a_.z, b_.z, 1e-4f) << "z";   \
+#define EXPECT_VEC3_NEAR(a, b)                 \
+    do {                                       \
+        glm::vec3 a_ = (a), b_ = (b);          \
+        EXPECT_NEAR(a_.x, b_.x, 1e-4f) << "x"; \
+        EXPECT_NEAR(a_.y, b_.y, 1e-4f) << "y"; \
+        EXPECT_NEAR(a_.z, b_.z, 1e-4f) << "z"; \
     } while (0)
 
 TEST_F(Tweening, MoveRunsItsDurationThenCompletesAndIsKilled) {
@@ -116,14 +116,15 @@ TEST_F(Tweening, LoopsRestartYoyoIncrementalAndEndless) {
         int stepCompletes;  // by then
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 1.5f, 0.5f, 1},      {LoopType::Restart, 3, 3.5f, 1.0f, 3},
-        {LoopType::Yoyo, 2, 1.25f, 0.75f, 1},       {LoopType::Yoyo, 2, 2.5f, 0.0f, 2},
-        {LoopType::Yoyo, 3, 3.5f, 1.0f, 3},         {LoopType::Incremental, 3, 2.5f, 2.5f, 2},
-        {LoopType::Incremental, 3, 9.0f, 3.0f, 3},  {LoopType::Restart, -1, 7.25f, 0.25f, 7},
+        {LoopType::Restart, 3, 1.5f, 0.5f, 1},     {LoopType::Restart, 3, 3.5f, 1.0f, 3},
+        {LoopType::Yoyo, 2, 1.25f, 0.75f, 1},      {LoopType::Yoyo, 2, 2.5f, 0.0f, 2},
+        {LoopType::Yoyo, 3, 3.5f, 1.0f, 3},        {LoopType::Incremental, 3, 2.5f, 2.5f, 2},
+        {LoopType::Incremental, 3, 9.0f, 3.0f, 3}, {LoopType::Restart, -1, 7.25f, 0.25f, 7},
         {LoopType::Yoyo, -1, 7.25f, 0.75f, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " loops " << c.loops << " at " << c.at);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << static_cast<int>(c.type) << " loops " << c.loops << " at " << c.at);
         TweenManager::Get().Clear();
         Transform* t = NewTransform();
         int steps = 0, completes = 0;
@@ -152,10 +153,12 @@ TEST_F(Tweening, LoopsRestartYoyoIncrementalAndEndless) {
 TEST_F(Tweening, KillWithAndWithoutCompleting) {
     Transform* a = NewTransform("a");
     Transform* b = NewTransform("b");
-    Tween ta = Tweens::LocalMoveX(a, 10.0f, 1.0f).SetEase(Ease::Linear)
+    Tween ta = Tweens::LocalMoveX(a, 10.0f, 1.0f)
+                   .SetEase(Ease::Linear)
                    .OnComplete([&] { log.push_back("a complete"); })
                    .OnKill([&] { log.push_back("a kill"); });
-    Tween tb = Tweens::LocalMoveX(b, 10.0f, 1.0f).SetEase(Ease::Linear)
+    Tween tb = Tweens::LocalMoveX(b, 10.0f, 1.0f)
+                   .SetEase(Ease::Linear)
                    .OnComplete([&] { log.push_back("b complete"); })
                    .OnKill([&] { log.push_back("b kill"); });
     Frames(3);
@@ -169,7 +172,8 @@ TEST_F(Tweening, KillWithAndWithoutCompleting) {
 
     // Kill by target; a completed tween without auto-kill still runs its kill callback when killed.
     log.clear();
-    Tween kept = Tweens::LocalMoveY(a, 1.0f, 0.1f).SetAutoKill(false).OnKill([&] { log.push_back("kept kill"); });
+    Tween kept =
+        Tweens::LocalMoveY(a, 1.0f, 0.1f).SetAutoKill(false).OnKill([&] { log.push_back("kept kill"); });
     Tweens::Scale(a, 3.0f, 5.0f).OnKill([&] { log.push_back("scale kill"); });
     Frames(2);
     EXPECT_TRUE(kept.IsActive());
@@ -252,7 +256,8 @@ TEST_F(Tweening, EachUpdateKindAdvancesOnlyInItsOwnUpdateAndTimeScaleZeroFreezes
     const UpdateKind order[] = {UpdateKind::Frame, UpdateKind::Late, UpdateKind::Fixed, UpdateKind::Unscaled};
     float values[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i)
-        kinds[i] = Tweens::To([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; }, 1.0f, 1.0f)
+        kinds[i] = Tweens::To([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; },
+                              1.0f, 1.0f)
                        .SetEase(Ease::Linear)
                        .SetUpdate(order[i]);
     (void)t;
@@ -335,7 +340,9 @@ TEST_F(Tweening, GetterSetterValuesColoursAndFades) {
     EXPECT_NEAR(seen[1], 20.0f, 1e-4f);
 
     glm::vec3 v(1, 1, 1);
-    Tweens::To([&] { return v; }, [&](glm::vec3 x) { v = x; }, glm::vec3(1, 2, 3), 1.0f).SetRelative().SetEase(Ease::Linear);
+    Tweens::To([&] { return v; }, [&](glm::vec3 x) { v = x; }, glm::vec3(1, 2, 3), 1.0f)
+        .SetRelative()
+        .SetEase(Ease::Linear);
     Frames(10);
     EXPECT_VEC3_NEAR(v, glm::vec3(2, 3, 4));
 
@@ -406,9 +413,9 @@ TEST_F(Tweening, SequencesAppendJoinInsertAndCallbacks) {
     Transform* b = NewTransform("b");
     std::vector<std::string> events;
     Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::LocalMoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear))  // 0 .. 1
-        .Join(Tweens::LocalMoveY(a, 2.0f, 0.5f).SetEase(Ease::Linear))  // 0 .. 0.5
-        .AppendInterval(0.5f)                                            // 1 .. 1.5
+    s.Append(Tweens::LocalMoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear))     // 0 .. 1
+        .Join(Tweens::LocalMoveY(a, 2.0f, 0.5f).SetEase(Ease::Linear))    // 0 .. 0.5
+        .AppendInterval(0.5f)                                             // 1 .. 1.5
         .Append(Tweens::LocalMoveX(a, 3.0f, 1.0f).SetEase(Ease::Linear))  // 1.5 .. 2.5, starts from x = 1
         .Insert(0.5f, Tweens::LocalMoveZ(b, 4.0f, 1.0f).SetEase(Ease::Linear))  // 0.5 .. 1.5
         .InsertCallback(1.2f, [&] { events.push_back("at 1.2"); })
@@ -518,7 +525,9 @@ TEST_F(Tweening, AStepCallbackMayRewindAndKillItsOwnTween) {
     // Rewinding alone leaves it paused at the start, the rest of that step dropped.
     Transform* u = NewTransform("u");
     Tween r;
-    r = Tweens::LocalMoveX(u, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] { r.Rewind(); });
+    r = Tweens::LocalMoveX(u, 1.0f, 0.25f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] {
+        r.Rewind();
+    });
     Frames(3);
     EXPECT_TRUE(r.IsActive());
     EXPECT_FALSE(r.IsPlaying());
