@@ -373,6 +373,29 @@ TEST_F(Animating, TemplatesCarryAnimatorsAndCurves) {
     EXPECT_EQ(b->GetComponent<Animator>()->CurrentStateName(0), "closed");
 }
 
+TEST_F(Animating, HigherLayersBlendOverLowerOnesByTheirWeight) {
+    auto c = AnimationAssets::ControllerFromText(R"({
+      "clips": {"move": {"length": 1, "curves": [{"path": "Door", "property": "localPosition.x", "curve": [[0, 0], [1, 1]]}]},
+                "push": {"length": 1, "curves": [{"path": "Door", "property": "localPosition.x", "curve": [[0, 10], [1, 10]]}]}},
+      "layers": [{"states": [{"name": "move", "clip": "move"}]},
+                 {"name": "Overlay", "weight": 0.5, "states": [{"name": "rest"}, {"name": "push", "clip": "push"}]}]})",
+                                                 "layers.json");
+    ASSERT_NE(c, nullptr);
+    animator->SetController(c);
+    EXPECT_EQ(animator->GetLayerIndex("Overlay"), 1);
+    Steps(4);  // 0.5 s; the overlay rests in a state without a clip
+    EXPECT_NEAR(door->localPosition().x, 0.5f, 1e-5f);
+    animator->Play("push");  // found on the overlay layer
+    EXPECT_EQ(animator->CurrentStateName(1), "push");
+    Steps(1);
+    EXPECT_NEAR(door->localPosition().x, 0.625f + (10.0f - 0.625f) * 0.5f, 1e-4f);
+    animator->SetLayerWeight(1, 1.0f);
+    Steps(1);
+    EXPECT_NEAR(door->localPosition().x, 10.0f, 1e-5f);
+    animator->SetLayerWeight(0, 0.0f);  // the base layer always counts whole
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 1.0f);
+}
+
 TEST(AnimatorController, ReportsEveryProblemWithFileAndPath) {
     LogCapture capture;
     auto c = AnimationAssets::ControllerFromText(R"({
