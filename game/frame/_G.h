@@ -5,8 +5,12 @@ namespace game {
 
 class AudioManager;
 class CameraManager;
+class EditorJoyStick;
 class EventManager;
+class GameArchive;
+class GameConfig;
 class GameManager;
+class StageManager;
 class TimerManager;
 class UIManager;
 
@@ -17,6 +21,10 @@ struct _G {
     static game::UIManager& UIManager();
     static game::GameManager& GameManager();
     static game::CameraManager& CameraManager();
+    static game::StageManager& StageManager();
+    static game::EditorJoyStick& EditorJoyStick();
+    static game::GameConfig& GameConfig();
+    static game::GameArchive& GameArchive();
 };
 
 }  // namespace game
