@@ -1,15 +1,44 @@
 #include "engine/app/EngineSystems.h"
 
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/TweenManager.h"
 #include "engine/app/MainLoop.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
+// Installs the hooks; does nothing when they are installed already.
 void InstallEngineSystems(const EngineSystemsOptions& options) {
+    // Once: a second call (until the loop's hooks are cleared) would step everything twice.
+    static int installed = 0;
     MainLoop& loop = MainLoop::Get();
-    loop.AddHook(LoopPhase::FrameStart, "input",
+    if (installed && loop.HasHook(installed)) return;
+
+    Physics::LoadSettings((AssetStore::Get().root() / "ProjectSettings.json").string());
+    installed = loop.AddHook(LoopPhase::FrameStart, "input",
                  [] { Input::BeginFrame(Time::unscaledTime, Time::unscaledDeltaTime); });
+
+    // Each fixed step: fixed tweens and physics-driven animators move bodies first, then the
+    // world steps and raises its events.
+    loop.AddHook(LoopPhase::FixedStep, "fixed tweens and animators", [] {
+        TweenManager::Get().Update(UpdateKind::Fixed, Time::fixedDeltaTime);
+        AnimatorSystem::FixedUpdate(Time::fixedDeltaTime);
+    });
+    loop.AddHook(LoopPhase::FixedStep, "physics", [] {
+        if (Physics::autoSimulation) PhysicsWorld::Get().Step(Time::fixedDeltaTime);
+    });
+
+    loop.AddHook(LoopPhase::AfterUpdate, "tweens and animators", [] {
+        TweenManager::Get().Update(UpdateKind::Frame, Time::deltaTime);
+        AnimatorSystem::Update(Time::deltaTime, Time::unscaledDeltaTime);
+        TweenManager::Get().Update(UpdateKind::Unscaled, Time::unscaledDeltaTime);
+    });
+    loop.AddHook(LoopPhase::AfterLate, "late tweens",
+                 [] { TweenManager::Get().Update(UpdateKind::Late, Time::deltaTime); });
     (void)options;
 }
 

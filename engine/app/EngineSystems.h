@@ -9,6 +9,7 @@ struct EngineSystemsOptions {
     bool render = false;
 };
 
+// Does nothing when the hooks are installed already (until MainLoop::ClearHooks).
 void InstallEngineSystems(const EngineSystemsOptions& options = {});
 
 }  // namespace engine

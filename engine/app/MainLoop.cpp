@@ -26,6 +26,13 @@ void MainLoop::RemoveHook(int id) {
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.id == id; }), list.end());
 }
 
+bool MainLoop::HasHook(int id) const {
+    for (const auto& list : _hooks)
+        for (const Hook& h : list)
+            if (h.id == id) return true;
+    return false;
+}
+
 void MainLoop::ClearHooks() {
     for (auto& list : _hooks) list.clear();
 }

@@ -34,6 +34,7 @@ public:
     // Hooks run in the order added; `name` is for diagnostics. Answers an id for RemoveHook.
     int AddHook(LoopPhase phase, std::string name, std::function<void()> hook);
     void RemoveHook(int id);
+    bool HasHook(int id) const;
     void ClearHooks();
 
     // Runs one frame that lasted `unscaledSeconds` of real (or virtual) time.

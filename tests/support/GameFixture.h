@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "engine/anim/TweenManager.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
 #include "engine/assets/AssetStore.h"
@@ -14,6 +16,8 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/UserFolders.h"
 #include "engine/input/Input.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "game/frame/Launch.h"
@@ -28,6 +32,7 @@ protected:
         Clean();
         engine::UserFolders::SetUserDir(userDir.Path());
         engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
+        engine::InstallEngineSystems();
         engine::StoredSettings::ResetForTests();
     }
     void TearDown() override { Clean(); }
@@ -42,7 +47,10 @@ protected:
 private:
     static void Clean() {
         engine::RoutineRunner::Clear();
+        engine::TweenManager::Get().Clear();
         engine::World::Get().Reset();
+        engine::PhysicsWorld::Get().Reset();
+        engine::LayerSettings::Get().CollideAll();
         game::SingletonRegistry::DestroyAll();
         game::Launch::mainLaunch.Reset();
         engine::MainLoop::Get().ClearHooks();
