@@ -28,6 +28,8 @@ class TweenCore {
 public:
     virtual ~TweenCore() = default;
 
+    std::uint64_t serial = 0;  // order of creation: kills by target go oldest first
+
     // ----- settings (fixed once the tween has started up, except where noted)
     float duration = 0.0f;
     float delay = 0.0f;

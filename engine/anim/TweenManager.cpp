@@ -29,6 +29,7 @@ Tween TweenManager::Adopt(std::unique_ptr<TweenCore> core) {
     }
     Slot& s = _slots[index];
     core->slot = index;
+    core->serial = ++_serial;
     TweenCore* raw = core.get();
     s.core = std::move(core);
     ++_alive;
@@ -219,10 +220,18 @@ void TweenManager::Update(UpdateKind kind, float deltaTime) {
 int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     const ObjectId id = target->GetObjectId();
-    int n = 0;
+    // Slots are reused, so their order is not the order of creation: kill oldest first.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> found;
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         TweenCore* c = _slots[i].core.get();
-        if (c && c->alive && !c->parent && c->hasTarget && c->target.Id() == id) {
+        if (c && c->alive && !c->parent && c->hasTarget && c->target.Id() == id)
+            found.emplace_back(c->serial, static_cast<std::uint32_t>(i));
+    }
+    std::sort(found.begin(), found.end());
+    int n = 0;
+    for (auto& [serial, index] : found) {
+        TweenCore* c = _slots[index].core.get();
+        if (c && c->alive && c->serial == serial) {  // an earlier kill's callback may have ended it
             KillCore(c, complete);
             ++n;
         }

@@ -73,6 +73,7 @@ private:
     void Finish(detail::TweenCore* core);
 
     std::vector<Slot> _slots;
+    std::uint64_t _serial = 0;
     std::vector<std::uint32_t> _free;
     std::vector<std::unique_ptr<detail::TweenCore>> _graveyard;
     List_ _lists[kUpdateKindCount];
