@@ -36,7 +36,8 @@ void BallController::pauseControl() {
 
 void BallController::resumeControl() {
     if (_pauseCounter <= 0) {
-        engine::Log::Warning("BallController", "resumeControl without a matching pauseControl is ignored");
+        // Start() frees every pause, so a holder resuming afterwards finds nothing to resume.
+        engine::Log::Info("BallController", "resumeControl without a pause is ignored");
         return;
     }
     if (--_pauseCounter == 0) ControlPaused.Invoke(0);

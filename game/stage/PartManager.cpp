@@ -39,7 +39,9 @@ engine::Routine PartManager::InitAsync() {
         _currentPart->arrived = true;
     }
 
+    std::weak_ptr<int> alive = _lifetime;
     co_await engine::WaitForEndOfFrame{};
+    if (alive.expired()) co_return;
 
     root = _mapRoot.Get();
     if (!root) co_return;

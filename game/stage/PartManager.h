@@ -57,6 +57,8 @@ private:
     std::vector<engine::Ref<DeadCheck>> _deadAreaList;
     engine::Ref<engine::Transform> _mapRoot;
     engine::Ref<engine::GameObject> _mapObj;
+    // Lets InitAsync notice that the manager was dropped while it waited.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace game

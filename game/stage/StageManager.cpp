@@ -106,8 +106,21 @@ engine::Routine StageManager::EnterRoutine() {
     }
     co_await engine::NextFrame{};
 
+    // The stage may be left while it is still being entered: then entering stops.
+    if (!_partMgr) {
+        engine::Time::timeScale = 1.0f;
+        co_return;
+    }
     co_await _partMgr->InitAsync();
+    if (!ballManager) {
+        engine::Time::timeScale = 1.0f;
+        co_return;
+    }
     co_await ballManager->InitAsync();
+    if (!_partMgr || !ballManager) {
+        engine::Time::timeScale = 1.0f;
+        co_return;
+    }
 
     BallEntity* ball = currentBall();
     if (ball) ball->SetStatic(true);

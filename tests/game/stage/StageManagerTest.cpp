@@ -170,3 +170,20 @@ TEST_F(StageManagerTest, AMapWithoutAMapRootStopsEnteringAndUnfreezesTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageManagerTest, LeavingWhileEnteringStopsTheEntryAndUnfreezesTime) {
+    engine::GameObject* map = Node("MapRoot", nullptr);
+    Part("Part_1", map->transform(), {0, 0, 0});
+    Start(StageManager::inst().Enter(nullptr, false, true));
+    // The first frame with managers: the parts are not initialised yet.
+    ASSERT_TRUE(RunUntil([] { return StageManager::inst().partManager() != nullptr; }, 1.0f));
+    EXPECT_TRUE(StageManager::inst().partManager()->parts().empty());
+    StageManager::inst().Exit();
+    RunSeconds(0.5f);
+    EXPECT_EQ(StageManager::inst().state(), StageState::Exit);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+}  // namespace
