@@ -11,6 +11,7 @@
 #include "engine/app/EngineSystems.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/Runner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
@@ -26,6 +27,7 @@ struct Options {
     int stage = 0;
     std::string userDir;
     std::string assetsDir;
+    std::string screenshot;
 };
 
 // Direct play: an entry component for the stage, as a stage scene that can be started directly
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     app.add_option("--user-dir", options.userDir, "Keep settings and saves in this folder");
     app.add_option("--assets", options.assetsDir, "Read the game's assets from this folder")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--screenshot", options.screenshot,
+                   "Write the last drawn frame (after --frames N, else the first) to this PNG file");
     CLI11_PARSE(app, argc, argv);
 
     if (!options.userDir.empty()) engine::UserFolders::SetUserDir(options.userDir);
@@ -66,11 +70,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // No window yet: the game runs on the virtual clock, a frame every 1/60 s.
-    if (!options.headless) engine::Log::Info("rollwork", "no window support yet: running headless");
-    int frames = options.frames > 0 ? options.frames : 300;
-    engine::HeadlessRunner runner(1.0f / 60.0f);
-    runner.RunFrames(frames);
-    engine::Log::InfoF("rollwork", "ran {} frames", frames);
-    return 0;
+    engine::RunOptions run;
+    run.window = !options.headless;
+    if (run.window && !engine::HasDisplay()) {
+        engine::Log::Info("rollwork", "no display found: running headless");
+        run.window = false;
+    }
+    run.frames = options.frames;
+    if (!run.window && run.frames < 0) run.frames = options.screenshot.empty() ? 600 : 1;
+    run.screenshot = options.screenshot;
+    run.screenshotDir = engine::UserFolders::DataDir().string();
+    int status = engine::RunGame(run);
+    if (!run.window) engine::Log::InfoF("rollwork", "ran {} frames headless", run.frames);
+    return status;
 }

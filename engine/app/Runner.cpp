@@ -1,0 +1,128 @@
+#include "engine/app/Runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/app/AppSettings.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/app/MainLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/StoredSettings.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kDefaultWidth = 540;  // portrait, like the phones the game was made for
+constexpr int kDefaultHeight = 960;
+
+int RunHeadless(const RunOptions& options) {
+    bool draw = !options.screenshot.empty();
+    if (draw) {
+        RenderOptions ro;
+        ro.backend = RenderBackend::Headless;
+        ro.width = 1280;
+        ro.height = 720;
+        ro.softwareRendering = true;
+        if (!RenderSystem::Get().Init(ro)) return 1;
+    }
+    int id = draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); })
+                  : 0;
+    HeadlessRunner runner(options.frameSeconds);
+    int frames = options.frames > 0 ? options.frames : 1;
+    for (int i = 0; i < frames && !Input::quitRequested(); ++i) runner.RunFrames(1);
+    int status = 0;
+    if (draw) {
+        if (RenderSystem::Get().Screenshot(options.screenshot))
+            Log::InfoF("rollwork", "screenshot written to {}", options.screenshot);
+        else
+            status = 1;
+        MainLoop::Get().RemoveHook(id);
+        RenderSystem::Get().Shutdown();
+    }
+    return status;
+}
+
+std::string ScreenshotName(const std::string& dir) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path folder = dir.empty() ? std::filesystem::current_path() : std::filesystem::path(dir);
+    return (folder / (std::string("rollwork-") + stamp + ".png")).string();
+}
+
+int RunWindow(const RunOptions& options) {
+    RenderOptions ro;
+    ro.backend = RenderBackend::Window;
+    ro.width = StoredSettings::GetInt("WindowWidth", kDefaultWidth);
+    ro.height = StoredSettings::GetInt("WindowHeight", kDefaultHeight);
+    if (ro.width < 200 || ro.height < 200) {
+        ro.width = kDefaultWidth;
+        ro.height = kDefaultHeight;
+    }
+    if (!RenderSystem::Get().Init(ro)) {
+        Log::Error("rollwork", "could not open a window; try --headless");
+        return 1;
+    }
+    SDL_Window* window = RenderSystem::Get().GetDevice().GetWindow();
+    if (window) SDL_SetWindowResizable(window, SDL_TRUE);
+    Input::SetBackend(std::make_unique<SdlInput>());
+    int renderHook = MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); });
+
+    bool fullscreen = false;
+    int width = ro.width, height = ro.height;
+    auto last = std::chrono::steady_clock::now();
+    int status = 0;
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        MainLoop::Get().Frame(dt);
+        if (Input::quitRequested()) break;
+        if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
+        if (Input::GetKeyDown(KeyCode::F11) && window) {
+            fullscreen = !fullscreen;
+            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (Input::GetKeyDown(KeyCode::F12)) {
+            std::string path = ScreenshotName(options.screenshotDir);
+            if (RenderSystem::Get().Screenshot(path)) Log::InfoF("rollwork", "screenshot written to {}", path);
+        }
+        if (window) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            if (w > 0 && h > 0 && (w != width || h != height)) {
+                width = w;
+                height = h;
+                RenderSystem::Get().GetDevice().Resize(w, h);
+                if (!fullscreen) {
+                    StoredSettings::SetInt("WindowWidth", w);
+                    StoredSettings::SetInt("WindowHeight", h);
+                }
+            }
+        }
+    }
+    if (!options.screenshot.empty() && !RenderSystem::Get().Screenshot(options.screenshot)) status = 1;
+    MainLoop::Get().RemoveHook(renderHook);
+    RenderSystem::Get().Shutdown();
+    return status;
+}
+
+}  // namespace
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int RunGame(const RunOptions& options) { return options.window ? RunWindow(options) : RunHeadless(options); }
+
+}  // namespace engine
