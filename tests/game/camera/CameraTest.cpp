@@ -2,6 +2,7 @@
 // step, and the modifier stack with its fades.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallEntity.h"
 #include "game/ball/BallManager.h"
@@ -170,6 +171,17 @@ TEST_F(CameraTest, PausedModifiersContributeAndRemovingOneMidFadeDropsItsWrapper
     // Only the paused modifier is left: no negated leftovers of the removed one.
     EXPECT_FLOAT_EQ(cam->modifierResult().distance, 1.0f);
     EXPECT_EQ(cam->modifierCount(), 1u);
+}
+
+TEST_F(CameraTest, LeavingAStagePutsBackTheTemplatesCameraSettings) {
+    engine::Camera* camera = game::CameraManager::inst().currentCamera();
+    float fov = camera->fieldOfView;
+    camera->fieldOfView = 20.0f;
+    camera->farClipPlane = 50.0f;
+    game::CameraManager::inst().Exit();
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 400.0f);
+    EXPECT_TRUE(game::CameraManager::inst().CameraObject()->CompareTag("MainCamera"));
 }
 
 }  // namespace

@@ -148,4 +148,25 @@ TEST_F(PartsTest, MovingPartsAndSnapshotsOfReachedParts) {
     EXPECT_TRUE(manager->MoveToPart(first));
 }
 
+TEST_F(PartsTest, ArticlesAreBookedInThePartAndTheStage) {
+    Part("Part_1", map->transform(), {0, 0, 0});
+    Build();
+    PartEntity* p = manager->currentPart();
+    p->articleManager().AddExist(5, "", 2);
+    manager->articleManager().MergeExist(p->articleManager());
+    p->LootArticle(nullptr, 5, 1);
+    EXPECT_EQ(p->articleManager().Find(5)->lootCount, 1);
+    EXPECT_EQ(manager->articleManager().Find(5)->lootCount, 1);
+    // A condition that asks for nothing is met and uses nothing.
+    EXPECT_TRUE(p->UseArticle(nullptr, game::ArticleUseConditional{0, 3, 0}));
+    EXPECT_EQ(manager->articleManager().Find(5)->usedCount, 0);
+    EXPECT_FALSE(p->UseArticle(nullptr, game::ArticleUseConditional{5, 2, 0}));  // only one held
+    EXPECT_TRUE(p->UseArticle(nullptr, game::ArticleUseConditional{5, 0, 1}));    // piece 1
+    EXPECT_TRUE(manager->articleManager().Find(5)->remanentDebris.empty());
+    EXPECT_EQ(p->articleManager().Find(5)->usedDebris, std::vector<int>{1});
+    manager->ResetCurrentPartAsync();
+    EXPECT_EQ(manager->articleManager().Find(5)->lootCount, 0);
+    EXPECT_EQ(manager->articleManager().Find(5)->usedCount, 0);
+}
+
 }  // namespace

@@ -56,6 +56,13 @@ protected:
         ball->rigidBody()->SetAngularVelocity(glm::vec3(0.0f));
     }
 
+    // The pass saves the archive on a worker; the test waits for it before its folder goes.
+    void WaitForTheArchive() {
+        auto saved = game::GameArchive::inst().Save();
+        EXPECT_TRUE(RunUntil([&] { return !saved->IsPending(); }, 10.0f));
+        EXPECT_TRUE(saved->Value());
+    }
+
     game::StageConfig record;
 };
 
@@ -86,6 +93,7 @@ TEST_F(StageRunTest, EnterPlaysTheFirstPartWithTheBallAtItsStart) {
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_TRUE(game::CameraManager::inst().CameraController()->follow);
     EXPECT_TRUE(stage.ballController->isRunning());
+    EXPECT_TRUE(game::EditorJoyStick::inst().isRunning());  // the keys steer while the player has control
     // The ball was placed inside the first start point: it keeps a copy, and the checkpoint stays.
     RunSeconds(0.2f);
     EXPECT_NE(PartAt(0)->startEntity()->startBall(), nullptr);
@@ -106,6 +114,7 @@ TEST_F(StageRunTest, FallingFailsAfterTheDelayAndTheResetBringsTheBallBack) {
     Teleport({0.0f, -9.0f, 10.0f});  // over the abyss
     ASSERT_TRUE(RunUntil([&] { return stage.prepareFailure; }, 3.0f));
     EXPECT_FALSE(stage.ballController->isRunning());
+    EXPECT_FALSE(game::EditorJoyStick::inst().isRunning());
     EXPECT_EQ(stage.state(), StageState::Playing);
     RunSeconds(1.5f);
     EXPECT_EQ(stage.state(), StageState::Playing);  // the dead area waits 2 s
@@ -172,6 +181,7 @@ TEST_F(StageRunTest, TheEndPointPassesTheStageAndRecordsIt) {
     Teleport(stage.partManager()->endPoint()->transform()->position() + glm::vec3(0.0f, 0.6f, 0.0f));
     ASSERT_TRUE(RunUntil([&] { return stage.state() == StageState::Passed; }, 2.0f));
     EXPECT_TRUE(game::GameArchive::inst().IsStagePassed(1));
+    WaitForTheArchive();
     EXPECT_GT(stage.durationPass(), 0.0);
     // A failure arriving after the pass does not undo it.
     EXPECT_FALSE(stage.Failure(game::FailureReason::Fall, std::nullopt));
@@ -229,6 +239,7 @@ TEST_F(StageRunTest, AScriptedRunRollsFromTheStartToThePass) {
                         << (ball ? ball->transform()->position().x : 0) << ", "
                         << (ball ? ball->transform()->position().y : 0) << ", "
                         << (ball ? ball->transform()->position().z : 0);
+    WaitForTheArchive();
     EXPECT_EQ(stage.failureCount[0], 0);
     EXPECT_EQ(stage.currentPart(), PartAt(2));
     EXPECT_TRUE(PartAt(1)->arrived);
