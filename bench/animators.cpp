@@ -2,7 +2,6 @@
 // and the allocations such an update makes ("allocs_per_update" must read 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -13,26 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement operator new above takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 // Hears the clip's event, as a mechanism would.
 class BobListener final : public engine::Behaviour {
@@ -70,9 +50,9 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     }
     engine::AnimatorSystem::Update(1.0f / 60.0f, 1.0f / 60.0f);  // binds every animator
 
-    const long before = gAllocations.load();
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) engine::AnimatorSystem::Update(1.0f / 60.0f, 1.0f / 60.0f);
-    const long allocations = gAllocations.load() - before;
+    const long allocations = testsupport::AllocationCount() - before;
 
     state.counters["allocs_per_update"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

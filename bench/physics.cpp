@@ -8,7 +8,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -23,22 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement operator new above takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -154,10 +138,10 @@ void BM_OurStep(benchmark::State& state) {
     long allocations = 0, counted = 0;
     for (auto _ : state) {
         Advance(state, scene);
-        long before = gAllocations.load();
+        long before = testsupport::AllocationCount();
         scene.Step();
         if (scene.steps > 200) {  // steady: the pile has settled and the reused lists have grown
-            allocations += gAllocations.load() - before;
+            allocations += testsupport::AllocationCount() - before;
             ++counted;
         }
     }

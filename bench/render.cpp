@@ -4,7 +4,6 @@
 // (a steady frame should make none), and frames per second.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -21,21 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -145,7 +130,7 @@ void BM_RenderStageFrame(benchmark::State& state) {
     render.GetDevice().Finish();
     if (const char* shot = std::getenv("ROLLWORK_BENCH_SCREENSHOT")) render.Screenshot(shot);
 
-    const long before = gAllocations.load();
+    const long before = testsupport::AllocationCount();
     float t = 0.0f;
     for (auto _ : state) {
         // The camera drifts forward as it would following the ball, so culling has work to do.
@@ -154,7 +139,7 @@ void BM_RenderStageFrame(benchmark::State& state) {
         render.RenderFrame();
         render.GetDevice().Finish();
     }
-    const long allocations = gAllocations.load() - before;
+    const long allocations = testsupport::AllocationCount() - before;
     const RenderStats& stats = render.GetStats();
     state.counters["objects"] = stage.objects;
     state.counters["draw_calls"] = stats.drawCalls;
@@ -174,13 +159,13 @@ void BM_GatherStage(benchmark::State& state) {
     BuildStage();
     FrameDescription frame;
     RenderSystem::Get().Gather(frame);
-    const long before = gAllocations.load();
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) {
         RenderSystem::Get().Gather(frame);
         benchmark::DoNotOptimize(frame.draws.data());
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(testsupport::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.counters["draws"] = static_cast<double>(frame.draws.size());
     World::Get().Reset();
 }

@@ -2,7 +2,6 @@
 // (the "allocs_per_update" counter must read 0: a steady frame allocates nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -11,26 +10,7 @@
 #include "engine/core/Time.h"
 #include "game/frame/SingletonRegistry.h"
 #include "game/timing/TimerManager.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement operator new above takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -48,9 +28,9 @@ void BM_FrameProviderUpdate(benchmark::State& state) {
         handles.push_back(timers.Forever(0.01f + 0.5f * static_cast<float>(i % 10), [&fires] { ++fires; }));
     timers.Update();
 
-    const long before = gAllocations.load();
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) timers.Update();
-    const long allocations = gAllocations.load() - before;
+    const long allocations = testsupport::AllocationCount() - before;
 
     state.counters["allocs_per_update"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

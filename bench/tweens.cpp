@@ -2,7 +2,6 @@
 // (the "allocs_per_update" counter must read 0: a steady frame allocates nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -12,26 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement operator new above takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -51,9 +31,9 @@ void BM_TweenFrameUpdate(benchmark::State& state) {
     }
     tweens.Update(engine::UpdateKind::Frame, 1.0f / 60.0f);  // start-up: start values taken
 
-    const long before = gAllocations.load();
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) tweens.Update(engine::UpdateKind::Frame, 1.0f / 60.0f);
-    const long allocations = gAllocations.load() - before;
+    const long allocations = testsupport::AllocationCount() - before;
 
     state.counters["allocs_per_update"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -79,9 +59,9 @@ void BM_SequenceFrameUpdate(benchmark::State& state) {
         s.SetLoops(-1, engine::LoopType::Restart);
     }
     tweens.Update(engine::UpdateKind::Frame, 1.0f / 60.0f);
-    const long before = gAllocations.load();
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) tweens.Update(engine::UpdateKind::Frame, 1.0f / 60.0f);
-    const long allocations = gAllocations.load() - before;
+    const long allocations = testsupport::AllocationCount() - before;
     state.counters["allocs_per_update"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     tweens.Clear();
