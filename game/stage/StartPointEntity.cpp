@@ -1,5 +1,6 @@
 #include "game/stage/StartPointEntity.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderFieldTraits.h"
 #include "engine/scene/GameObject.h"
@@ -52,7 +53,9 @@ void StartPointEntity::OnTriggerEnter(engine::Collider* other) {
         return;
     }
     _triggered = true;
-    // The "scale" animation of the marker belongs to the template's animator, when it has one.
+    if (auto* animator = gameObject()->GetComponent<engine::Animator>();
+        animator && animator->hasController() && animator->layerCount() > 1)
+        animator->Play("scale", 1);
     if (StageHooks::playEffectAtPosition)
         StageHooks::playEffectAtPosition("SaveSound", transform()->position(), false, 0.5f, 3);
 

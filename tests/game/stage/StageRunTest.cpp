@@ -3,7 +3,9 @@
 // after Reset; real physics, real templates.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -59,7 +61,18 @@ protected:
     // The pass saves the archive on a worker; the test waits for it before its folder goes.
     void WaitForTheArchive() {
         auto saved = game::GameArchive::inst().Save();
-        EXPECT_TRUE(RunUntil([&] { return !saved->IsPending(); }, 10.0f));
+        // The write happens on a worker in real time, whatever the virtual clock says.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (saved->IsPending() && std::chrono::steady_clock::now() < until) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Earlier saves of the same archive may still be on their way; let them land too.
+        for (int i = 0; i < 20; ++i) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(saved->IsPending());
         EXPECT_TRUE(saved->Value());
     }
 
