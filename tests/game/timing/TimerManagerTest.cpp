@@ -1,4 +1,5 @@
 // Expiry arithmetic, ordering inside an update, stopping, pausing and the Defer family.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ExpiryCase {
     std::vector<float> steps;
     std::vector<int> firesPerUpdate;  // expected calls of the loop action in each update
 };
+
+// Printed by its name, so test listings stay readable.
+void PrintTo(const ExpiryCase& c, std::ostream* os) { *os << c.name; }
 
 class TimerExpiryTest : public TimerTest, public ::testing::WithParamInterface<ExpiryCase> {};
 
