@@ -246,4 +246,16 @@ TEST_F(BallTest, HeldKeysSteerWhileThePlayerHasControl) {
     engine::Input::Reset();
 }
 
+TEST_F(BallTest, IdleKeysLeaveTheOnScreenJoysticksPushAlone) {
+    game::StageManager& stage = game::StageManager::inst();
+    game::EditorJoyStick::inst().Start();
+    stage.forceAngle = 1.0f;
+    stage.forceDirection = glm::vec2(0.3f, 0.4f);  // what a drag wrote
+    RunSeconds(0.2f);
+    EXPECT_EQ(stage.forceDirection, glm::vec2(0.3f, 0.4f));
+    EXPECT_FLOAT_EQ(stage.forceAngle, 1.0f);
+    game::EditorJoyStick::inst().Start();  // once: a second start changes nothing
+    EXPECT_TRUE(game::EditorJoyStick::inst().isRunning());
+}
+
 }  // namespace

@@ -202,6 +202,10 @@ TEST_F(StageRunTest, TheEndPointPassesTheStageAndRecordsIt) {
 
     stage.Exit();
     EXPECT_EQ(stage.state(), StageState::Exit);
+    // The Stage state's reset timer or a late Play after leaving find nothing to act on.
+    stage.Reset();
+    stage.Play(false);
+    EXPECT_EQ(stage.state(), StageState::Exit);
     EXPECT_EQ(stage.partManager(), nullptr);
     EXPECT_EQ(stage.ballManager, nullptr);
     EXPECT_EQ(stage.stageRoot(), nullptr);
