@@ -17,6 +17,8 @@
 #include "engine/core/UserFolders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/assets/TextAsset.h"
+#include "game/data/ConfigParsing.h"
 #include "game/frame/Launch.h"
 
 namespace {
@@ -30,15 +32,30 @@ struct Options {
     std::string screenshot;
 };
 
-// Direct play: an entry component for the stage, as a stage scene that can be started directly
-// carries one. The stage's own scene is then loaded by the stage flow.
-void BuildStageEntry(int stage) {
+// Direct play: the stage's scene is loaded and given an entry component with the stage's id, as a
+// stage scene that can be started directly carries one.
+bool EnterStageDirectly(int stage) {
+    auto* table = engine::AssetStore::Get().Load<engine::TextAsset>("Config/Stage");
+    if (!table) {
+        engine::Log::Error("rollwork", "the stage table (Config/Stage) could not be read; is --assets right?");
+        return false;
+    }
+    const game::StageConfig* config = nullptr;
+    auto stages = game::ConfigParsing::ParseStages(table->text);
+    for (const auto& s : stages)
+        if (s.id == stage) config = &s;
+    if (!config) {
+        engine::Log::ErrorF("rollwork", "there is no stage {} in the stage table", stage);
+        return false;
+    }
+    if (!engine::SceneManager::LoadScene(config->scene)) return false;
     engine::GameObject* entry = engine::GameObject::Create("StageLaunch");
     entry->SetActive(false);
     auto* launch = entry->AddComponent<game::Launch>();
     launch->isMainScene = false;
     launch->stageID = stage;
     entry->SetActive(true);
+    return true;
 }
 
 }  // namespace
@@ -64,7 +81,7 @@ int main(int argc, char** argv) {
     engine::InstallEngineSystems();
 
     if (options.stage > 0) {
-        BuildStageEntry(options.stage);
+        if (!EnterStageDirectly(options.stage)) return 1;
     } else if (!engine::SceneManager::LoadScene("Main")) {
         engine::Log::Error("rollwork", "the main scene (Scenes/Main) could not be loaded; is --assets right?");
         return 1;

@@ -1,5 +1,6 @@
-// Runs the main loop on the virtual clock: every frame lasts exactly `frameSeconds`, so a run is
-// repeatable. Tests, benchmarks, replays and the headless game use it.
+// Runs the main loop on the virtual clock: every frame lasts exactly `frameSeconds`, and work
+// handed to worker threads in one frame is finished before the next, so a run is repeatable.
+// Tests, benchmarks, replays and the headless game use it.
 #pragma once
 
 #include <functional>

@@ -32,6 +32,7 @@ public:
             std::lock_guard lock(_mutex);
             if (!_stopping) {
                 _queue.push_back(std::move(job));
+                ++_unfinished;
                 _cv.notify_one();
                 return;
             }
@@ -96,8 +97,21 @@ private:
                 _queue.pop_front();
             }
             job->Run(true);
+            {
+                std::lock_guard lock(_mutex);
+                if (--_unfinished == 0) _idleCv.notify_all();
+            }
         }
     }
+
+public:
+    bool WaitIdle(double maxSeconds) {
+        std::unique_lock lock(_mutex);
+        return _idleCv.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                                [&] { return _unfinished == 0 || _stopping; });
+    }
+
+private:
 
     void TimerLoop() {
         std::unique_lock lock(_timerMutex);
@@ -123,6 +137,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _cv;
     std::deque<std::unique_ptr<detail::PoolJob>> _queue;
+    std::condition_variable _idleCv;
+    int _unfinished = 0;  // queued or running jobs
     std::vector<std::thread> _workers;
     bool _stopping = false;  // written with both mutexes held, so either one guards reads
 
@@ -167,6 +183,8 @@ void detail::PostToPool(std::unique_ptr<PoolJob> job) {
 void detail::LogContinuationFailure(const char* what) {
     Log::ErrorF(kTag, "a task continuation threw: {}", what);
 }
+
+bool WaitForWorkers(double maxSeconds) { return ThePool().WaitIdle(maxSeconds); }
 
 std::shared_ptr<Task<void>> DelayTask(double seconds) {
     auto task = std::make_shared<Task<void>>();

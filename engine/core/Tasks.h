@@ -82,6 +82,12 @@ class Task;
 template <class F>
 auto RunTask(F&& fn) -> std::shared_ptr<Task<typename detail::TaskResultOf<std::decay_t<F>>::type>>;
 
+// Blocks until every piece of work handed to the worker threads has finished (delays excepted),
+// or `maxSeconds` have passed; answers whether the workers are idle. The headless runner calls it
+// between frames, so that work started in one frame is done by the next on the virtual clock and
+// a headless run repeats exactly.
+bool WaitForWorkers(double maxSeconds);
+
 // A task that completes after `seconds` (at once for zero, less or NaN), timed by the pool's one
 // timer thread: no thread is blocked per delay. Cancel() completes it at once as canceled.
 std::shared_ptr<Task<void>> DelayTask(double seconds);

@@ -1,10 +1,21 @@
-// The "Stage" game state. Its reactions come with the screens; for now it only records that it runs.
+// The "Stage" game state: loads and plays one stage through the stage manager and answers every
+// change of the stage's state with the calls that continue the cycle (play after loading, the
+// pause before a reset, play again after it, leaving a passed stage that skips the settlement).
+// The play screens (loading cover, HUD, countdown, failure reason, settlement) plug in at the
+// points marked "screen" as the UI frame provides them.
 #pragma once
 
+#include <memory>
+
+#include "engine/routine/Routine.h"
 #include "game/frame/IFSMState.h"
 #include "game/frame/StateNameDefine.h"
+#include "game/timing/ITimer.h"
 
 namespace game {
+
+struct StageConfig;
+enum class StageState;
 
 class State_Stage : public IFSMState {
 public:
@@ -13,6 +24,19 @@ public:
     void Enter(const std::vector<engine::Value>& param) override;
     void Exit() override;
     void Update() override {}
+
+    const StageConfig* stageConfig = nullptr;
+
+    void OnStageStateChanged(StageState state);
+    void OnStagePassedSettle(bool interrupt);
+
+private:
+    engine::Routine Load(int stageId, bool enableNextStage, bool sceneReady);
+    void StopResetTimer();
+
+    int _stateChangedId = 0;
+    engine::RoutineHandle _loading;
+    std::shared_ptr<ITimer> _resetTimer;
 };
 
 }  // namespace game
