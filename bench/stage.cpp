@@ -38,8 +38,12 @@ void* operator new(std::size_t size) {
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace benchstage {
@@ -52,7 +56,9 @@ public:
     void LateUpdate() override { game::TimerManager::inst().LateUpdate(); }
     void FixedUpdate() override { game::TimerManager::inst().FixedUpdate(); }
 };
-ENGINE_REGISTER(BenchDriver, engine::Behaviour) { type.ExecutionOrder(-1000); }
+ENGINE_REGISTER(BenchDriver, engine::Behaviour) {
+    type.ExecutionOrder(-1000);
+}
 
 constexpr float kFrame = 0.02f;  // one fixed step a frame
 
@@ -68,7 +74,8 @@ bool EnterStage() {
     for (int i = 0; i < 3; ++i) engine::MainLoop::Get().Frame(kFrame);
     if (engine::PhysicsWorld::Get().stepCount() == before)
         engine::MainLoop::Get().AddHook(engine::LoopPhase::FixedStep, "physics", [] {
-            if (engine::Physics::autoSimulation) engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
+            if (engine::Physics::autoSimulation)
+                engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
         });
     game::AssetManager::inst().Init();
     game::TimerManager::inst().Init();
@@ -84,7 +91,8 @@ bool EnterStage() {
         if (s == game::StageState::Loaded) game::StageManager::inst().Play(true);
     });
     engine::StartRoutine(driver, stage.Enter(&record, false, false));
-    for (int i = 0; i < 300 && stage.state() != game::StageState::Playing; ++i) engine::MainLoop::Get().Frame(kFrame);
+    for (int i = 0; i < 300 && stage.state() != game::StageState::Playing; ++i)
+        engine::MainLoop::Get().Frame(kFrame);
     return stage.state() == game::StageState::Playing;
 }
 

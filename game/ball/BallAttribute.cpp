@@ -13,18 +13,25 @@ const BallAttribute BallAttribute::Stone{0.4f, 0.1f, 10.0f, 45.0f, 7.5f};
 
 const BallAttribute& BallTypeEx::GetAttr(EBallType type) {
     switch (type) {
-        case EBallType::Stone: return BallAttribute::Stone;
-        case EBallType::Paper: return BallAttribute::Paper;
-        default: return BallAttribute::Wood;
+        case EBallType::Stone:
+            return BallAttribute::Stone;
+        case EBallType::Paper:
+            return BallAttribute::Paper;
+        default:
+            return BallAttribute::Wood;
     }
 }
 
 const char* BallTypeEx::GetModuleName(EBallType type) {
     switch (type) {
-        case EBallType::Wood: return StageSetting::WoodBallAsset;
-        case EBallType::Stone: return StageSetting::StoneBallAsset;
-        case EBallType::Paper: return StageSetting::PaperBallAsset;
-        default: return nullptr;
+        case EBallType::Wood:
+            return StageSetting::WoodBallAsset;
+        case EBallType::Stone:
+            return StageSetting::StoneBallAsset;
+        case EBallType::Paper:
+            return StageSetting::PaperBallAsset;
+        default:
+            return nullptr;
     }
 }
 

@@ -6,10 +6,10 @@
 namespace game {
 
 struct BallAttribute {
-    float Drag = 0.0f;         // linear damping of the body
-    float AngularDrag = 0.0f;  // angular damping
-    float Mass = 0.0f;         // kg
-    float Force = 0.0f;        // factor of the player's push
+    float Drag = 0.0f;              // linear damping of the body
+    float AngularDrag = 0.0f;       // angular damping
+    float Mass = 0.0f;              // kg
+    float Force = 0.0f;             // factor of the player's push
     float DelimitationMass = 0.0f;  // the least mass at which a body counts as this kind
 
     static const BallAttribute Paper;

@@ -17,12 +17,15 @@ BallController::~BallController() {
     if (_fixedUpdateTimer) _fixedUpdateTimer->Stop();
 }
 
-bool BallController::isRunning() const { return _fixedUpdateTimer && _fixedUpdateTimer->runing(); }
+bool BallController::isRunning() const {
+    return _fixedUpdateTimer && _fixedUpdateTimer->runing();
+}
 
 void BallController::Start() {
     if (isPaused()) ControlPaused.Invoke(0);
     _pauseCounter = 0;
-    if (!isRunning()) _fixedUpdateTimer = TimerManager::inst().Forever(ETimerProvider::FixedUpdate, [this] { Step(); });
+    if (!isRunning())
+        _fixedUpdateTimer = TimerManager::inst().Forever(ETimerProvider::FixedUpdate, [this] { Step(); });
 }
 
 void BallController::Stop() {

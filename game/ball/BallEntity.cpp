@@ -17,11 +17,16 @@ ENGINE_REGISTER(BallEntity, engine::Behaviour) {
     type.Field("sprite", &BallEntity::sprite);
 }
 
-engine::Rigidbody* BallEntity::rigidBody() const { return _rigidBody.Get(); }
+engine::Rigidbody* BallEntity::rigidBody() const {
+    return _rigidBody.Get();
+}
 
-void BallEntity::Awake() { _rigidBody = gameObject()->GetComponent<engine::Rigidbody>(); }
+void BallEntity::Awake() {
+    _rigidBody = gameObject()->GetComponent<engine::Rigidbody>();
+}
 
-BallEntity* BallEntity::Instantiate(const BallEntity* source, engine::Transform* parent, bool worldPositionStays) {
+BallEntity* BallEntity::Instantiate(const BallEntity* source, engine::Transform* parent,
+                                    bool worldPositionStays) {
     if (!source) return nullptr;
     engine::GameObject* copy = nullptr;
     if (worldPositionStays && parent) {
@@ -109,7 +114,8 @@ void BallEntity::Signal(const char* name) {
     engine::Value self(static_cast<engine::Object*>(this));
     engine::BroadcastMessage(gameObject(), name, self, engine::SendMessageOptions::DontRequireReceiver);
     if (StageManager::HasInstance())
-        StageManager::inst().BoardcastMessageToMachinery(name, self, engine::SendMessageOptions::DontRequireReceiver);
+        StageManager::inst().BoardcastMessageToMachinery(name, self,
+                                                         engine::SendMessageOptions::DontRequireReceiver);
 }
 
 }  // namespace game

@@ -31,7 +31,8 @@ BallEntity* BallManager::GetNewBall(EBallType type) {
     if (!go) return nullptr;
     auto* ball = go->GetComponent<BallEntity>();
     if (!ball) {
-        engine::Log::ErrorF("BallManager", "template '{}' has no BallEntity", BallTypeEx::GetModuleName(type));
+        engine::Log::ErrorF("BallManager", "template '{}' has no BallEntity",
+                            BallTypeEx::GetModuleName(type));
         engine::DestroyImmediate(go);
         return nullptr;
     }
@@ -95,7 +96,9 @@ int BallManager::IndexInBarrel(const BallExchangerBase* e) const {
     return -1;
 }
 
-void BallManager::SaveSnapshot() { _snapshotBarrel = _ballBarrel; }
+void BallManager::SaveSnapshot() {
+    _snapshotBarrel = _ballBarrel;
+}
 
 void BallManager::LoadSnapshot() {
     _ballBarrel = _snapshotBarrel;
@@ -199,8 +202,10 @@ BallEntity* BallManager::SwitchBall(BallEntity* _ball, bool keepRotate) {
     SetNewBall(_ball);
     _currentBall = _ball;
     _ball->transform()->SetPosition(position);
-    if (keepRotate) _ball->transform()->SetRotation(rotation);
-    else _ball->transform()->SetLocalEulerAngles(kBallLocalEuler);
+    if (keepRotate)
+        _ball->transform()->SetRotation(rotation);
+    else
+        _ball->transform()->SetLocalEulerAngles(kBallLocalEuler);
     _ball->SetStatic(false);
     _ball->SetCurrent();
     return _ball;

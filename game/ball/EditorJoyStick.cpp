@@ -19,7 +19,9 @@ EditorJoyStick::~EditorJoyStick() {
     if (_fixedTimer) _fixedTimer->Stop();
 }
 
-bool EditorJoyStick::isRunning() const { return _fixedTimer && _fixedTimer->runing(); }
+bool EditorJoyStick::isRunning() const {
+    return _fixedTimer && _fixedTimer->runing();
+}
 
 void EditorJoyStick::Start() {
     if (isRunning()) return;

@@ -51,13 +51,16 @@ int CameraController::TurnTenths(float from, float to) {
 
 void CameraController::OnEnable() {
     _stateListener = StageManager::inst().StateChanged.Add([this](StageState state) {
-        if (state == StageState::Playing) follow = true;
-        else if (state == StageState::Exit) follow = false;
+        if (state == StageState::Playing)
+            follow = true;
+        else if (state == StageState::Exit)
+            follow = false;
     });
 }
 
 void CameraController::OnDisable() {
-    if (_stateListener && StageManager::HasInstance()) StageManager::inst().StateChanged.Remove(_stateListener);
+    if (_stateListener && StageManager::HasInstance())
+        StageManager::inst().StateChanged.Remove(_stateListener);
     _stateListener = 0;
 }
 
@@ -230,7 +233,8 @@ void CameraController::RunModifierStack(float dt) {
         }
     }
     if (compact)
-        _modifierStack.erase(std::remove(_modifierStack.begin(), _modifierStack.end(), nullptr), _modifierStack.end());
+        _modifierStack.erase(std::remove(_modifierStack.begin(), _modifierStack.end(), nullptr),
+                             _modifierStack.end());
 }
 
 CameraModifierPtr CameraController::AddModifier(const CameraModifierPtr& modifier, float fadeInterval) {

@@ -24,12 +24,12 @@ public:
     static constexpr float DEFAULT_ANGLE = 180.0f;
 
     float distance = 9.0f;
-    float angleX = 55.0f;         // pitch above the horizontal, degrees
-    float smoothSpeed = 0.05f;    // share of the gap left after one step at 60 frames per second
-    float offsetAngle = 0.0f;     // fixed yaw offset, degrees
-    float rotateAngleY = 0.0f;    // yaw turned since the last reset
-    float startAngleY = 0.0f;     // yaw of the last reset
-    bool follow = false;          // follow the current ball and run the modifier stack
+    float angleX = 55.0f;       // pitch above the horizontal, degrees
+    float smoothSpeed = 0.05f;  // share of the gap left after one step at 60 frames per second
+    float offsetAngle = 0.0f;   // fixed yaw offset, degrees
+    float rotateAngleY = 0.0f;  // yaw turned since the last reset
+    float startAngleY = 0.0f;   // yaw of the last reset
+    bool follow = false;        // follow the current ball and run the modifier stack
 
     float currentAngleY() const { return rotateAngleY + startAngleY; }
     const glm::vec3& lookAt() const { return _lookAt; }
@@ -52,7 +52,8 @@ public:
     void Clear();
 
     // The smoothing step toward `target` after a frame of `unscaledDelta` seconds.
-    static glm::vec3 Smooth(const glm::vec3& current, const glm::vec3& target, float smoothSpeed, float unscaledDelta);
+    static glm::vec3 Smooth(const glm::vec3& current, const glm::vec3& target, float smoothSpeed,
+                            float unscaledDelta);
     // The signed turn in tenths of a degree from `from` to `to`, in -1799 ... 1800.
     static int TurnTenths(float from, float to);
 

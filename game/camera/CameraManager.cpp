@@ -12,9 +12,15 @@ namespace game {
 
 CameraManager::~CameraManager() = default;
 
-engine::GameObject* CameraManager::CameraObject() const { return cameraObj.Get(); }
-engine::Camera* CameraManager::currentCamera() const { return _camera.Get(); }
-game::CameraController* CameraManager::CameraController() const { return _controller.Get(); }
+engine::GameObject* CameraManager::CameraObject() const {
+    return cameraObj.Get();
+}
+engine::Camera* CameraManager::currentCamera() const {
+    return _camera.Get();
+}
+game::CameraController* CameraManager::CameraController() const {
+    return _controller.Get();
+}
 
 void CameraManager::Init() {
     _initialised = true;
@@ -32,8 +38,8 @@ void CameraManager::Exit() {
     engine::Camera* cam = _camera.Get();
     if (!cam) return;
     // The template's prototype carries the settings as they were designed; reading it makes no copy.
-    engine::GameObject* prototype = engine::AssetStore::Get().LoadTemplate(std::string(StageSetting::StageTemplateFolder) +
-                                                                          StageSetting::StageCamera);
+    engine::GameObject* prototype = engine::AssetStore::Get().LoadTemplate(
+        std::string(StageSetting::StageTemplateFolder) + StageSetting::StageCamera);
     engine::Camera* source = prototype ? prototype->GetComponentInChildren<engine::Camera>(true) : nullptr;
     if (!source) return;
     cam->clearFlags = source->clearFlags;

@@ -13,15 +13,35 @@
 
 namespace game {
 
-AudioManager& _G::AudioManager() { return AudioManager::inst(); }
-TimerManager& _G::TimerManager() { return TimerManager::inst(); }
-EventManager& _G::EventManager() { return EventManager::inst(); }
-UIManager& _G::UIManager() { return UIManager::inst(); }
-GameManager& _G::GameManager() { return GameManager::inst(); }
-CameraManager& _G::CameraManager() { return CameraManager::inst(); }
-StageManager& _G::StageManager() { return StageManager::inst(); }
-EditorJoyStick& _G::EditorJoyStick() { return EditorJoyStick::inst(); }
-GameConfig& _G::GameConfig() { return GameConfig::inst(); }
-GameArchive& _G::GameArchive() { return GameArchive::inst(); }
+AudioManager& _G::AudioManager() {
+    return AudioManager::inst();
+}
+TimerManager& _G::TimerManager() {
+    return TimerManager::inst();
+}
+EventManager& _G::EventManager() {
+    return EventManager::inst();
+}
+UIManager& _G::UIManager() {
+    return UIManager::inst();
+}
+GameManager& _G::GameManager() {
+    return GameManager::inst();
+}
+CameraManager& _G::CameraManager() {
+    return CameraManager::inst();
+}
+StageManager& _G::StageManager() {
+    return StageManager::inst();
+}
+EditorJoyStick& _G::EditorJoyStick() {
+    return EditorJoyStick::inst();
+}
+GameConfig& _G::GameConfig() {
+    return GameConfig::inst();
+}
+GameArchive& _G::GameArchive() {
+    return GameArchive::inst();
+}
 
 }  // namespace game

@@ -27,7 +27,8 @@ const ArticleInfomation* ArticleManager::Find(int articleId) const {
     return it == _articles.end() ? nullptr : &it->second;
 }
 
-void ArticleManager::Raise(ArticleInfomation& record, ArticleChangedAction action, engine::Transform* target) {
+void ArticleManager::Raise(ArticleInfomation& record, ArticleChangedAction action,
+                           engine::Transform* target) {
     std::vector<const ArticleInfomation*> changed{&record};
     ArticleChanged.Invoke(changed, action, target);
 }

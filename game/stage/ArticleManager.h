@@ -47,7 +47,8 @@ public:
     const ArticleInfomation* Find(int articleId) const;
 
     // (changed records, kind of change, the object involved or null for a reset).
-    EventList<const std::vector<const ArticleInfomation*>&, ArticleChangedAction, engine::Transform*> ArticleChanged;
+    EventList<const std::vector<const ArticleInfomation*>&, ArticleChangedAction, engine::Transform*>
+        ArticleChanged;
 
     void AddExist(int articleId, const std::string& icon, int count);
     void MergeExist(const ArticleManager& other);

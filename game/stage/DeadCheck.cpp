@@ -11,7 +11,9 @@
 
 namespace game {
 
-ENGINE_REGISTER(DeadCheck, engine::Behaviour) { type.Field("delayTime", &DeadCheck::delayTime); }
+ENGINE_REGISTER(DeadCheck, engine::Behaviour) {
+    type.Field("delayTime", &DeadCheck::delayTime);
+}
 
 void DeadCheck::OnTriggerEnter(engine::Collider* other) {
     if (!StageManager::HasInstance()) return;
@@ -44,10 +46,16 @@ void DeadCheck::Reset() {
     SetVolumeEnabled(false);
 }
 
-void DeadCheck::Activate() { SetVolumeEnabled(true); }
+void DeadCheck::Activate() {
+    SetVolumeEnabled(true);
+}
 
-void DeadCheck::Clear() { StopTimer(); }
+void DeadCheck::Clear() {
+    StopTimer();
+}
 
-void DeadCheck::OnDestroy() { StopTimer(); }
+void DeadCheck::OnDestroy() {
+    StopTimer();
+}
 
 }  // namespace game

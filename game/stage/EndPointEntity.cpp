@@ -12,12 +12,15 @@
 
 namespace game {
 
-ENGINE_REGISTER(EndPointEntity, engine::Behaviour) { type.Field("delayTime", &EndPointEntity::delayTime); }
+ENGINE_REGISTER(EndPointEntity, engine::Behaviour) {
+    type.Field("delayTime", &EndPointEntity::delayTime);
+}
 
 void EndPointEntity::Start() {
     engine::Transform* child = transform()->Find("TriggerProxy");
     if (!child) {
-        engine::Log::WarningF("EndPointEntity", "end point '{}' has no TriggerProxy child", gameObject()->name());
+        engine::Log::WarningF("EndPointEntity", "end point '{}' has no TriggerProxy child",
+                              gameObject()->name());
         return;
     }
     TriggerProxy* proxy = child->gameObject()->GetComponent<TriggerProxy>();
@@ -41,7 +44,9 @@ void EndPointEntity::StopTimer() {
     _delayTimer = nullptr;
 }
 
-void EndPointEntity::Reset() { StopTimer(); }
+void EndPointEntity::Reset() {
+    StopTimer();
+}
 
 void EndPointEntity::Activate() {
     if (auto* proxy = _triggerProxy.Get()) proxy->SetTiggerEnabled(true);

@@ -14,7 +14,9 @@
 namespace game {
 
 namespace {
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 template <class T>
 void SortByPriority(std::vector<engine::Ref<T>>& list) {
@@ -37,7 +39,9 @@ PartEntity::~PartEntity() {
         }
 }
 
-StartPointEntity* PartEntity::startEntity() const { return _startEntity.Get(); }
+StartPointEntity* PartEntity::startEntity() const {
+    return _startEntity.Get();
+}
 
 void PartEntity::OnInit() {
     engine::GameObject* root = _rootGo.Get();
@@ -46,8 +50,7 @@ void PartEntity::OnInit() {
         _startEntity = sp->gameObject()->GetComponentInChildren<StartPointEntity>();
         if (auto* s = _startEntity.Get()) s->parent = this;
     }
-    if (!_startEntity)
-        engine::Log::ErrorF("PartEntity", "part '{}' has no start point", root->name());
+    if (!_startEntity) engine::Log::ErrorF("PartEntity", "part '{}' has no start point", root->name());
 
     CollectMachinery(root->transform());
     SortByPriority(_machineryAll);
@@ -87,9 +90,12 @@ void PartEntity::ForceReset(BaseMachinery* machinery) {
 
 void PartEntity::RemoveMachinery(BaseMachinery* machinery) {
     auto drop = [machinery](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [machinery](const auto& r) {
-                       return static_cast<const void*>(r.Get()) == static_cast<const void*>(machinery) || !r;
-                   }),
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [machinery](const auto& r) {
+                                      return static_cast<const void*>(r.Get()) ==
+                                                 static_cast<const void*>(machinery) ||
+                                             !r;
+                                  }),
                    list.end());
     };
     drop(_machineryAll);

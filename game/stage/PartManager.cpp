@@ -47,13 +47,16 @@ engine::Routine PartManager::InitAsync() {
     if (!root) co_return;
     if (engine::Transform* dead = root->Find(StageSetting::DeadAreaRootName)) {
         dead->SetParent(nullptr, true);
-        for (DeadCheck* d : dead->gameObject()->GetComponentsInChildren<DeadCheck>(false)) _deadAreaList.emplace_back(d);
+        for (DeadCheck* d : dead->gameObject()->GetComponentsInChildren<DeadCheck>(false))
+            _deadAreaList.emplace_back(d);
     }
     if (engine::Transform* end = root->Find(StageSetting::EndPoint))
         _endPoint = end->gameObject()->GetComponentInChildren<EndPointEntity>(false);
 }
 
-EndPointEntity* PartManager::endPoint() const { return _endPoint.Get(); }
+EndPointEntity* PartManager::endPoint() const {
+    return _endPoint.Get();
+}
 
 std::vector<DeadCheck*> PartManager::deadAreas() const {
     std::vector<DeadCheck*> out;

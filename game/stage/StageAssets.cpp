@@ -23,11 +23,13 @@ engine::GameObject* InstantiateKind(EAssetType kind, const std::string& name, en
 }
 }  // namespace
 
-engine::GameObject* StageAssets::InstantiateMachineryBase(const std::string& name, engine::Transform* parent) {
+engine::GameObject* StageAssets::InstantiateMachineryBase(const std::string& name,
+                                                          engine::Transform* parent) {
     return InstantiateKind(EAssetType::MachineryBaseTemplate, name, parent);
 }
 
-engine::GameObject* StageAssets::InstantiateStageTemplate(const std::string& name, engine::Transform* parent) {
+engine::GameObject* StageAssets::InstantiateStageTemplate(const std::string& name,
+                                                          engine::Transform* parent) {
     return InstantiateKind(EAssetType::StageTemplate, name, parent);
 }
 

@@ -14,9 +14,11 @@ namespace game {
 struct StageAssets {
     // An instance of "Stage/MachineryBase/<name>", a root of the active scene or a child of
     // `parent`; null, with an error line, when there is no such template.
-    static engine::GameObject* InstantiateMachineryBase(const std::string& name, engine::Transform* parent = nullptr);
+    static engine::GameObject* InstantiateMachineryBase(const std::string& name,
+                                                        engine::Transform* parent = nullptr);
     // An instance of "Stage/<name>".
-    static engine::GameObject* InstantiateStageTemplate(const std::string& name, engine::Transform* parent = nullptr);
+    static engine::GameObject* InstantiateStageTemplate(const std::string& name,
+                                                        engine::Transform* parent = nullptr);
 };
 
 }  // namespace game

@@ -36,7 +36,9 @@ StageManager::~StageManager() = default;
 
 // ---- derived ----
 
-BaseMachinery* StageManager::currentBomb() const { return _currentBomb.Get(); }
+BaseMachinery* StageManager::currentBomb() const {
+    return _currentBomb.Get();
+}
 
 engine::Camera* StageManager::currentCamera() const {
     return CameraManager::HasInstance() ? CameraManager::inst().currentCamera() : nullptr;
@@ -46,11 +48,17 @@ CameraController* StageManager::cameraController() const {
     return CameraManager::HasInstance() ? CameraManager::inst().CameraController() : nullptr;
 }
 
-BallEntity* StageManager::currentBall() const { return ballManager ? ballManager->currentBall() : nullptr; }
+BallEntity* StageManager::currentBall() const {
+    return ballManager ? ballManager->currentBall() : nullptr;
+}
 
-ArticleManager* StageManager::articleManager() const { return _partMgr ? &_partMgr->articleManager() : nullptr; }
+ArticleManager* StageManager::articleManager() const {
+    return _partMgr ? &_partMgr->articleManager() : nullptr;
+}
 
-PartEntity* StageManager::currentPart() const { return _partMgr ? _partMgr->currentPart() : nullptr; }
+PartEntity* StageManager::currentPart() const {
+    return _partMgr ? _partMgr->currentPart() : nullptr;
+}
 
 double StageManager::durationPass() const {
     double wall = std::chrono::duration<double>(endTime - startTime).count();
@@ -72,8 +80,10 @@ float StageManager::CurrentStartAngle() const {
 // ---- the stage cycle ----
 
 engine::Routine StageManager::Enter(const StageConfig* stage, bool nextStage, bool ready) {
-    if (stage) currentStage = *stage;
-    else currentStage.reset();
+    if (stage)
+        currentStage = *stage;
+    else
+        currentStage.reset();
     enableNextStage = nextStage;
     sceneReady = ready;
     failureCount = {0, 0, 0, 0};
@@ -193,7 +203,8 @@ bool StageManager::Failure(FailureReason reason, std::optional<std::string> mess
     if (_state == StageState::Failure) return false;
     // A failure that arrives after the stage was passed or left (a delayed one still on its way)
     // must not turn a pass into a failure.
-    if (_state == StageState::Passed || _state == StageState::Exit || _state == StageState::None) return false;
+    if (_state == StageState::Passed || _state == StageState::Exit || _state == StageState::None)
+        return false;
     int index = static_cast<int>(reason);
     if (index >= 0 && index < 4) failureCount[static_cast<std::size_t>(index)] += 1;
     lastFailureReason = reason;
@@ -230,7 +241,8 @@ void StageManager::Passed() {
         GameArchive& archive = GameArchive::inst();
         if (ArticleManager* articles = articleManager())
             for (const auto& [id, record] : articles->articles())
-                if (!record.remanentDebris.empty()) archive.ObtainDebrisOfArticle(id, record.remanentDebris, false);
+                if (!record.remanentDebris.empty())
+                    archive.ObtainDebrisOfArticle(id, record.remanentDebris, false);
         archive.StagePassed(currentStage->id, true);
     }
     SetState(StageState::Passed);
@@ -287,8 +299,10 @@ void StageManager::PrepareToPart(PartEntity* lastPart, PartEntity* part) {
         if (lastPart) lastPart->OnPartLeave();
         if (part) part->OnPartEnter();
         if (ballManager) {
-            if (start && start->clearBarrel) ballManager->ClearBarrel();
-            else ballManager->SaveSnapshot();
+            if (start && start->clearBarrel)
+                ballManager->ClearBarrel();
+            else
+                ballManager->SaveSnapshot();
         }
     }
     if (start)

@@ -45,7 +45,7 @@ public:
 
     std::optional<StageConfig> currentStage;  // none when played without a record
     bool enableNextStage = false;
-    bool sceneReady = false;  // the scene was loaded already (direct play): never recorded
+    bool sceneReady = false;               // the scene was loaded already (direct play): never recorded
     glm::vec2 forceDirection{0.0f, 0.0f};  // the player's push
     float forceAngle = 0.0f;               // its direction on the screen, radians
     std::unique_ptr<BallManager> ballManager;

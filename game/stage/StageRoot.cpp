@@ -27,6 +27,8 @@ void StageRoot::Reset() {
     CommonEx::ClearAllChild(ballRoot.Get());
 }
 
-void StageRoot::Clear() { Destory(); }
+void StageRoot::Clear() {
+    Destory();
+}
 
 }  // namespace game

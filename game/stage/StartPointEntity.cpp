@@ -23,16 +23,22 @@ ENGINE_REGISTER(StartPointEntity, engine::Behaviour) {
     type.Field("clearBarrel", &StartPointEntity::clearBarrel);
 }
 
-BallEntity* StartPointEntity::startBall() const { return _startBall.Get(); }
+BallEntity* StartPointEntity::startBall() const {
+    return _startBall.Get();
+}
 
 engine::Transform* StartPointEntity::bornPoint() const {
     engine::Transform* t = _bornPoint.Get();
     return t ? t : transform();
 }
 
-glm::vec3 StartPointEntity::startPoint() const { return bornPoint()->position(); }
+glm::vec3 StartPointEntity::startPoint() const {
+    return bornPoint()->position();
+}
 
-float StartPointEntity::angleY() const { return bornPoint()->eulerAngles().y; }
+float StartPointEntity::angleY() const {
+    return bornPoint()->eulerAngles().y;
+}
 
 void StartPointEntity::Start() {
     if (engine::Transform* effect = _Effect.Get()) {
@@ -77,6 +83,8 @@ void StartPointEntity::OnTriggerEnter(engine::Collider* other) {
     _startBall = copy;
 }
 
-void StartPointEntity::OnDestroy() { parent = nullptr; }
+void StartPointEntity::OnDestroy() {
+    parent = nullptr;
+}
 
 }  // namespace game

@@ -23,9 +23,9 @@ class PartEntity;
 class StartPointEntity : public engine::Behaviour {
     ENGINE_COMPONENT(StartPointEntity)
 public:
-    EBallType ballType = EBallType::Wood;  // the kind made here when no copy is kept
-    engine::MaterialPtr ballMaterial;      // given to a ball made here from its kind
-    float rotateDuration = 0.5f;           // the camera's turn when this start point is reached
+    EBallType ballType = EBallType::Wood;       // the kind made here when no copy is kept
+    engine::MaterialPtr ballMaterial;           // given to a ball made here from its kind
+    float rotateDuration = 0.5f;                // the camera's turn when this start point is reached
     engine::Ref<engine::Transform> _bornPoint;  // where the ball is placed; its yaw is the heading
     engine::Ref<engine::Transform> _Effect;
     bool clearBarrel = false;  // reaching it empties the barrel of spare balls

@@ -16,7 +16,9 @@ AnimatorProxy* AnimatorProxy::Get(engine::GameObject* sceneObject) {
     return proxy;
 }
 
-void AnimatorProxy::Awake() { Bind(); }
+void AnimatorProxy::Awake() {
+    Bind();
+}
 
 void AnimatorProxy::Bind() {
     if (_bound) return;
@@ -70,11 +72,17 @@ void AnimatorProxy::ResetAnimation() {
     if (auto* a = animator.Get()) a->Play(StartStateHash, 0, 0.0f);
 }
 
-bool AnimatorProxy::IsName(const std::string& name, int layer) const { return GetCurrentAnimatorInfo(layer).IsName(name); }
+bool AnimatorProxy::IsName(const std::string& name, int layer) const {
+    return GetCurrentAnimatorInfo(layer).IsName(name);
+}
 
-float AnimatorProxy::Length(int layer) const { return GetCurrentAnimatorInfo(layer).length; }
+float AnimatorProxy::Length(int layer) const {
+    return GetCurrentAnimatorInfo(layer).length;
+}
 
-float AnimatorProxy::NormalizedTime(int layer) const { return GetCurrentAnimatorInfo(layer).normalizedTime; }
+float AnimatorProxy::NormalizedTime(int layer) const {
+    return GetCurrentAnimatorInfo(layer).normalizedTime;
+}
 
 const engine::AnimationClip* AnimatorProxy::GetAnimationClip(const std::string& clipName) const {
     auto* a = animator.Get();

@@ -6,7 +6,9 @@
 
 namespace game {
 
-ENGINE_REGISTER(BaseMachinery, engine::Behaviour) { type.Field("activatePriority", &BaseMachinery::activatePriority); }
+ENGINE_REGISTER(BaseMachinery, engine::Behaviour) {
+    type.Field("activatePriority", &BaseMachinery::activatePriority);
+}
 
 void BaseMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     _manager = mgr;

@@ -7,29 +7,47 @@
 namespace game {
 
 ENGINE_ENUM(ETagType, {{"Untagged", 0}, {"Ball", 1}, {"FreeBall", 2}, {"FreeBox", 3}});
-ENGINE_ENUM(ELayerDefine, {{"Default", 0}, {"Stopper", 10}, {"UserBall", 11}, {"FreeBall", 12}, {"Skybox", 13},
-                           {"Boss", 14}, {"Environ", 15}, {"Article", 16}, {"Bullet", 17}});
-ENGINE_ENUM(ButtonMachineryMessage, {{"Push", 0}, {"Open", 1}, {"Close", 2}, {"Increment", 3}, {"Decrement", 4},
-                                     {"Summator", 5}, {"Subtracter", 6}});
+ENGINE_ENUM(ELayerDefine, {{"Default", 0},
+                           {"Stopper", 10},
+                           {"UserBall", 11},
+                           {"FreeBall", 12},
+                           {"Skybox", 13},
+                           {"Boss", 14},
+                           {"Environ", 15},
+                           {"Article", 16},
+                           {"Bullet", 17}});
+ENGINE_ENUM(ButtonMachineryMessage, {{"Push", 0},
+                                     {"Open", 1},
+                                     {"Close", 2},
+                                     {"Increment", 3},
+                                     {"Decrement", 4},
+                                     {"Summator", 5},
+                                     {"Subtracter", 6}});
 ENGINE_ENUM(ButtonMachineryRecover, {{"Once", 0}, {"Switch", 1}, {"Press", 2}});
 ENGINE_ENUM(SwitchButtonState, {{"Closed", 0}, {"Stoped", 1}, {"Opened", 2}});
 
 const char* TagName(ETagType tag) {
     switch (tag) {
-        case ETagType::Untagged: return "Untagged";
-        case ETagType::Ball: return "Ball";
-        case ETagType::FreeBall: return "FreeBall";
-        case ETagType::FreeBox: return "FreeBox";
+        case ETagType::Untagged:
+            return "Untagged";
+        case ETagType::Ball:
+            return "Ball";
+        case ETagType::FreeBall:
+            return "FreeBall";
+        case ETagType::FreeBox:
+            return "FreeBox";
     }
     return "Untagged";
 }
 
 const std::array<const char*, 7> ButtonMachineryOpenMessageNames = {
-    "ButtonMachineryPush",      "ButtonMachineryOpen",      "ButtonMachineryClose",     "ButtonMachineryIncrement",
-    "ButtonMachineryDecrement", "ButtonMachinerySummator",  "ButtonMachinerySubtracter"};
+    "ButtonMachineryPush",      "ButtonMachineryOpen",      "ButtonMachineryClose",
+    "ButtonMachineryIncrement", "ButtonMachineryDecrement", "ButtonMachinerySummator",
+    "ButtonMachinerySubtracter"};
 const std::array<const char*, 7> ButtonMachineryCloseMessageNames = {
-    "ButtonMachineryPush",      "ButtonMachineryClose",     "ButtonMachineryOpen",      "ButtonMachineryDecrement",
-    "ButtonMachineryIncrement", "ButtonMachinerySubtracter", "ButtonMachinerySummator"};
+    "ButtonMachineryPush",      "ButtonMachineryClose",     "ButtonMachineryOpen",
+    "ButtonMachineryDecrement", "ButtonMachineryIncrement", "ButtonMachinerySubtracter",
+    "ButtonMachinerySummator"};
 
 const char* ButtonMachineryMessageName(ButtonMachineryMessage message, bool open) {
     int i = static_cast<int>(message);
@@ -37,9 +55,13 @@ const char* ButtonMachineryMessageName(ButtonMachineryMessage message, bool open
     return open ? ButtonMachineryOpenMessageNames[i] : ButtonMachineryCloseMessageNames[i];
 }
 
-bool MachineryTests::IsBall(const engine::GameObject* object) { return object && object->CompareTag("Ball"); }
+bool MachineryTests::IsBall(const engine::GameObject* object) {
+    return object && object->CompareTag("Ball");
+}
 
-bool MachineryTests::IsBall(const engine::Collider* other) { return other && IsBall(other->gameObject()); }
+bool MachineryTests::IsBall(const engine::Collider* other) {
+    return other && IsBall(other->gameObject());
+}
 
 bool MachineryTests::IsAnyBall(const engine::Collider* other) {
     if (!other) return false;

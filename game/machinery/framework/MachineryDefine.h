@@ -28,7 +28,15 @@ enum class ELayerDefine {
     Bullet = 17,
 };
 
-enum class ButtonMachineryMessage { Push = 0, Open = 1, Close = 2, Increment = 3, Decrement = 4, Summator = 5, Subtracter = 6 };
+enum class ButtonMachineryMessage {
+    Push = 0,
+    Open = 1,
+    Close = 2,
+    Increment = 3,
+    Decrement = 4,
+    Summator = 5,
+    Subtracter = 6
+};
 enum class ButtonMachineryRecover { Once = 0, Switch = 1, Press = 2 };
 enum class SwitchButtonState { Closed = 0, Stoped = 1, Opened = 2 };
 

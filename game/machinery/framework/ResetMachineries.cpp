@@ -11,7 +11,9 @@ namespace game {
 ENGINE_REGISTER(EnterSaveTransformMachinery, BaseMachinery) {
     type.Field("machineryInstance", &EnterSaveTransformMachinery::machineryInstance);
 }
-ENGINE_REGISTER(ResetAgentMachinery, BaseMachinery) { type.Field("machineries", &ResetAgentMachinery::machineries); }
+ENGINE_REGISTER(ResetAgentMachinery, BaseMachinery) {
+    type.Field("machineries", &ResetAgentMachinery::machineries);
+}
 ENGINE_REGISTER(ResetTargetsMachinery, BaseMachinery) {
     type.Field("machineries", &ResetTargetsMachinery::machineries);
     type.Handler("ButtonMachineryOpen", &ResetTargetsMachinery::ButtonMachineryOpen);
@@ -74,9 +76,13 @@ void ResetTargetsMachinery::ResetTargets() {
         if (BaseMachinery* b = m.Get()) b->ResetAsync();
 }
 
-void ResetTargetsMachinery::ButtonMachineryOpen() { ResetTargets(); }
+void ResetTargetsMachinery::ButtonMachineryOpen() {
+    ResetTargets();
+}
 
-void ResetTargetsMachinery::OnTriggerEnter(engine::Collider*) { ResetTargets(); }
+void ResetTargetsMachinery::OnTriggerEnter(engine::Collider*) {
+    ResetTargets();
+}
 
 // ---- VisibleOnResetMachinery ----
 

@@ -22,7 +22,8 @@ void RestoreTransformComponent::Save() {
 
 void RestoreTransformComponent::Restore() {
     engine::Transform* t = transform();
-    if (engine::Transform* parent = _parentTs.Get(); parent && t->parent() != parent) t->SetParent(parent, false);
+    if (engine::Transform* parent = _parentTs.Get(); parent && t->parent() != parent)
+        t->SetParent(parent, false);
     if (auto* rb = gameObject()->GetComponent<engine::Rigidbody>()) {
         rb->SetVelocity(glm::vec3(0.0f));
         rb->SetAngularVelocity(glm::vec3(0.0f));
@@ -42,7 +43,9 @@ void RestoreTransformComponent::RestoreAll(engine::GameObject* root) {
     for (auto* r : root->GetComponentsInChildren<RestoreTransformComponent>(true)) r->Restore();
 }
 
-void RestoreMeshRendererComponent::Awake() { meshRenderer = gameObject()->GetComponent<engine::MeshRenderer>(); }
+void RestoreMeshRendererComponent::Awake() {
+    meshRenderer = gameObject()->GetComponent<engine::MeshRenderer>();
+}
 
 engine::MeshRenderer* RestoreMeshRendererComponent::Renderer() {
     if (!meshRenderer) meshRenderer = gameObject()->GetComponent<engine::MeshRenderer>();

@@ -21,7 +21,8 @@ const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
-ShowAlert* ShowAlert::Create(const engine::GameObject* alertTemplate, const glm::vec3& point, float alertTime) {
+ShowAlert* ShowAlert::Create(const engine::GameObject* alertTemplate, const glm::vec3& point,
+                             float alertTime) {
     if (!alertTemplate) return nullptr;
     engine::Transform* parent = nullptr;
     if (StageManager::HasInstance())

@@ -23,7 +23,8 @@ public:
     float checkTime = 0.0f;
 
     // A copy of `alertTemplate` under the stage's "BulletRoot", at `point`, gone after `alertTime`.
-    static ShowAlert* Create(const engine::GameObject* alertTemplate, const glm::vec3& point, float alertTime);
+    static ShowAlert* Create(const engine::GameObject* alertTemplate, const glm::vec3& point,
+                             float alertTime);
 
     void Start() override;
     void Update() override;

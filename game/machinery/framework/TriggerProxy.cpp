@@ -10,7 +10,9 @@ namespace game {
 ENGINE_REGISTER(TriggerProxy, engine::Behaviour) {}
 ENGINE_REGISTER(CollisionProxy, engine::Behaviour) {}
 
-void TriggerProxy::Awake() { _proxyCollider = gameObject()->GetComponent<engine::Collider>(); }
+void TriggerProxy::Awake() {
+    _proxyCollider = gameObject()->GetComponent<engine::Collider>();
+}
 
 void TriggerProxy::SetTiggerFlag(bool flag) {
     if (auto* c = _proxyCollider.Get()) c->isTrigger = flag;
@@ -30,7 +32,9 @@ void TriggerProxy::OnTriggerExit(engine::Collider* other) {
     if (TriggerExit) TriggerExit(other);
 }
 
-void CollisionProxy::Awake() { _proxyCollider = gameObject()->GetComponent<engine::Collider>(); }
+void CollisionProxy::Awake() {
+    _proxyCollider = gameObject()->GetComponent<engine::Collider>();
+}
 
 bool CollisionProxy::enable() const {
     auto* c = _proxyCollider.Get();

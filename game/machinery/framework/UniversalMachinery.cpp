@@ -26,7 +26,9 @@ void UniversalMachinery::HoldInstance() {
     }
 }
 
-void UniversalMachinery::Start() { HoldInstance(); }
+void UniversalMachinery::Start() {
+    HoldInstance();
+}
 
 void UniversalMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     // A part set up in the very frame its template appeared comes before Start: hold it now.
@@ -34,7 +36,8 @@ void UniversalMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     BaseMachinery::OnInit(mgr, pe);
     engine::GameObject* instance = machineryInstance.Get();
     if (!instance) return;
-    if (auto* rb = instance->GetComponent<engine::Rigidbody>(); rb && !rigidKinematic) rb->isKinematic = false;
+    if (auto* rb = instance->GetComponent<engine::Rigidbody>(); rb && !rigidKinematic)
+        rb->isKinematic = false;
     instance->SetActive(activedImmediately);
     // Depth-first, the object before its children; objects saved earlier keep their values.
     std::function<void(engine::Transform*)> walk = [&](engine::Transform* t) {

@@ -96,15 +96,20 @@ TEST_F(BallTest, OrderBallPutsTheWantedKindsFirst) {
         std::vector<EBallType> wanted;
         std::vector<std::string> expected;
     } cases[] = {
-        {{EBallType::Wood, EBallType::Stone, EBallType::Paper}, {EBallType::Stone, EBallType::None}, {"0", "1", "2"}},
-        {{EBallType::None, EBallType::Paper, EBallType::Wood}, {EBallType::Wood, EBallType::None}, {"2", "1", "0"}},
+        {{EBallType::Wood, EBallType::Stone, EBallType::Paper},
+         {EBallType::Stone, EBallType::None},
+         {"0", "1", "2"}},
+        {{EBallType::None, EBallType::Paper, EBallType::Wood},
+         {EBallType::Wood, EBallType::None},
+         {"2", "1", "0"}},
         {{EBallType::Wood, EBallType::Wood}, {EBallType::Stone}, {"0", "1"}},
     };
     // Names are the positions in the starting barrel; the first case expects stone, wood, paper.
     cases[0].expected = {"1", "0", "2"};
     for (const Case& c : cases) {
         manager = std::make_unique<BallManager>(nullptr);
-        for (std::size_t i = 0; i < c.barrel.size(); ++i) manager->AddBarrel(Exchanger(std::to_string(i), c.barrel[i]));
+        for (std::size_t i = 0; i < c.barrel.size(); ++i)
+            manager->AddBarrel(Exchanger(std::to_string(i), c.barrel[i]));
         int events = 0;
         manager->BarrelChanged.Add([&](game::BallExchangerBase*, game::BallExchangerBase*) { ++events; });
         manager->OrderBall(c.wanted);
@@ -209,7 +214,8 @@ TEST(JoyStickSectors, SixteenSectorsOf22AndAHalfDegrees) {
     struct Case {
         float degrees;
         int sector;
-    } cases[] = {{0, 0}, {11, 0}, {11.25f, 1}, {-11, 0}, {-12, 15}, {90, 4}, {180, 8}, {270, 12}, {349, 0}, {348, 15}};
+    } cases[] = {{0, 0},  {11, 0},  {11.25f, 1}, {-11, 0}, {-12, 15},
+                 {90, 4}, {180, 8}, {270, 12},   {349, 0}, {348, 15}};
     for (const Case& c : cases) EXPECT_EQ(game::JoyStickMath::Sector(dir(c.degrees)), c.sector) << c.degrees;
 }
 

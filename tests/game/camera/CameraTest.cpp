@@ -54,8 +54,10 @@ TEST(CameraTurnArithmetic, TakesTheShorterWayAndHalfTurnsArePositive) {
     struct Case {
         float from, to;
         int tenths;
-    } cases[] = {{350, 10, 200}, {10, 190, 1800}, {10, 191, -1790}, {0, 0.05f, 0}, {0, -90, -900}, {720, 0, 0}, {-10, 10, 200}};
-    for (const Case& c : cases) EXPECT_EQ(CameraController::TurnTenths(c.from, c.to), c.tenths) << c.from << " -> " << c.to;
+    } cases[] = {{350, 10, 200}, {10, 190, 1800}, {10, 191, -1790}, {0, 0.05f, 0},
+                 {0, -90, -900}, {720, 0, 0},     {-10, 10, 200}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraController::TurnTenths(c.from, c.to), c.tenths) << c.from << " -> " << c.to;
 }
 
 TEST(CameraSmoothing, LeavesTheSetShareAndNeverOvershoots) {

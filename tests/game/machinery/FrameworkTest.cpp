@@ -71,7 +71,10 @@ TEST_F(FrameworkTest, TheInstanceStaysKinematicUntilInitAndComesBackAtReset) {
     EXPECT_TRUE(kinematic->machineryInstance->GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_FALSE(dynamic->machineryInstance->activeSelf());  // hidden until activated
     EXPECT_TRUE(kinematic->machineryInstance->activeSelf());
-    EXPECT_NE(dynamic->machineryInstance->transform()->Find("Child")->gameObject()->GetComponent<game::RestoreTransformComponent>(),
+    EXPECT_NE(dynamic->machineryInstance->transform()
+                  ->Find("Child")
+                  ->gameObject()
+                  ->GetComponent<game::RestoreTransformComponent>(),
               nullptr);
 
     manager->Activate(true);
@@ -119,7 +122,8 @@ TEST_F(FrameworkTest, VisibleOnResetSwapsAPairEveryStepCountAfterTheFirst) {
 }
 
 TEST_F(FrameworkTest, AResetAgentUnderKeepResetsAndActivatesItsList) {
-    auto* listed = Node("Listed", Node("Elsewhere", part->transform())->transform())->AddComponent<TestMachinery>();
+    auto* listed =
+        Node("Listed", Node("Elsewhere", part->transform())->transform())->AddComponent<TestMachinery>();
     auto* agent = Node("Agent", keep->transform())->AddComponent<game::ResetAgentMachinery>();
     agent->machineries.emplace_back(listed);
     Build();
@@ -195,11 +199,16 @@ TEST_F(FrameworkTest, RestoreComponentsDoNothingWithoutWhatTheyRestore) {
 
 TEST(MachineryMessages, OpenAndCloseNamesByMessage) {
     using game::ButtonMachineryMessage;
-    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Push, false), "ButtonMachineryPush");
-    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Open, false), "ButtonMachineryClose");
-    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Close, true), "ButtonMachineryClose");
-    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Increment, false), "ButtonMachineryDecrement");
-    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Subtracter, false), "ButtonMachinerySummator");
+    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Push, false),
+                 "ButtonMachineryPush");
+    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Open, false),
+                 "ButtonMachineryClose");
+    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Close, true),
+                 "ButtonMachineryClose");
+    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Increment, false),
+                 "ButtonMachineryDecrement");
+    EXPECT_STREQ(game::ButtonMachineryMessageName(ButtonMachineryMessage::Subtracter, false),
+                 "ButtonMachinerySummator");
     EXPECT_EQ(game::ButtonMachineryMessageName(static_cast<ButtonMachineryMessage>(7), true), nullptr);
     EXPECT_STREQ(game::TagName(game::ETagType::FreeBox), "FreeBox");
     EXPECT_EQ(static_cast<int>(game::ELayerDefine::UserBall), 11);

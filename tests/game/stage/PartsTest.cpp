@@ -84,7 +84,8 @@ TEST_F(PartsTest, CollectsFromComponentKeepAndPatternNodesOnly) {
     EXPECT_EQ(inactive->inits, 0);
 
     // Signals reach the collected mechanisms only.
-    manager->BoardcastMessageToMachinery("TestSignal", engine::Value(), engine::SendMessageOptions::DontRequireReceiver);
+    manager->BoardcastMessageToMachinery("TestSignal", engine::Value(),
+                                         engine::SendMessageOptions::DontRequireReceiver);
     EXPECT_EQ(reset->signals + kept->signals + deep->signals, 3);
     EXPECT_EQ(ignored->signals, 0);
 }
@@ -161,7 +162,7 @@ TEST_F(PartsTest, ArticlesAreBookedInThePartAndTheStage) {
     EXPECT_TRUE(p->UseArticle(nullptr, game::ArticleUseConditional{0, 3, 0}));
     EXPECT_EQ(manager->articleManager().Find(5)->usedCount, 0);
     EXPECT_FALSE(p->UseArticle(nullptr, game::ArticleUseConditional{5, 2, 0}));  // only one held
-    EXPECT_TRUE(p->UseArticle(nullptr, game::ArticleUseConditional{5, 0, 1}));    // piece 1
+    EXPECT_TRUE(p->UseArticle(nullptr, game::ArticleUseConditional{5, 0, 1}));   // piece 1
     EXPECT_TRUE(manager->articleManager().Find(5)->remanentDebris.empty());
     EXPECT_EQ(p->articleManager().Find(5)->usedDebris, std::vector<int>{1});
     manager->ResetCurrentPartAsync();

@@ -135,7 +135,8 @@ TEST_F(StageManagerTest, BombCountdownsRaiseTheirEvents) {
     std::vector<std::pair<bool, game::BaseMachinery*>> events;
     std::vector<game::BaseMachinery*> stopped;
     game::StageHooks::stopBombCountdown = [&](game::BaseMachinery* b) { stopped.push_back(b); };
-    stage.BombChanged.Add([&](bool removed, game::BaseMachinery* bomb) { events.emplace_back(removed, bomb); });
+    stage.BombChanged.Add(
+        [&](bool removed, game::BaseMachinery* bomb) { events.emplace_back(removed, bomb); });
     stage.StartBombTimer(first);
     stage.StartBombTimer(first);
     EXPECT_EQ(events.size(), 1u);

@@ -176,7 +176,8 @@ TEST_F(StageRunTest, ReachingANewStartPointMovesTheCheckpointAndTurnsTheCamera) 
 
     // Falling in part 3 brings the ball back at part 3's start, the camera at its heading.
     Teleport({10.0f, -9.0f, 30.0f});
-    ASSERT_TRUE(RunUntil([&] { return stage.state() == StageState::Reset || stage.failureCount[0] == 1; }, 4.0f));
+    ASSERT_TRUE(
+        RunUntil([&] { return stage.state() == StageState::Reset || stage.failureCount[0] == 1; }, 4.0f));
     ASSERT_TRUE(RunUntil([&] { return stage.state() == StageState::Playing; }, 5.0f));
     EXPECT_EQ(stage.currentPart(), PartAt(2));
     EXPECT_NEAR(glm::distance(Ball()->transform()->position(), StartOf(2)), 0.0f, 0.3f);
@@ -220,7 +221,7 @@ TEST_F(StageRunTest, TheEndPointPassesTheStageAndRecordsIt) {
 TEST_F(StageRunTest, AScriptedRunRollsFromTheStartToThePass) {
     EnterStage();
     StageManager& stage = StageManager::inst();
-    const std::vector<glm::vec3> waypoints = {{0, 0, 12},  {0, -2, 25},   {0, -2, 33.5}, {0, -2, 44.5},
+    const std::vector<glm::vec3> waypoints = {{0, 0, 12},    {0, -2, 25}, {0, -2, 33.5},  {0, -2, 44.5},
                                               {0, -2, 47.5}, {4, -2, 48}, {19.5f, -1, 48}};
     std::size_t next = 0;
     game::TimerHandle pilot = game::TimerManager::inst().Forever(game::ETimerProvider::FixedUpdate, [&] {

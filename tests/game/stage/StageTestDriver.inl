@@ -7,9 +7,13 @@
 
 namespace stagetest {
 
-ENGINE_REGISTER(StageTestDriver, engine::Behaviour) { type.ExecutionOrder(-1000); }
+ENGINE_REGISTER(StageTestDriver, engine::Behaviour) {
+    type.ExecutionOrder(-1000);
+}
 
-ENGINE_REGISTER(TestMachinery, game::BaseMachinery) { type.Handler("TestSignal", &TestMachinery::OnSignal); }
+ENGINE_REGISTER(TestMachinery, game::BaseMachinery) {
+    type.Handler("TestSignal", &TestMachinery::OnSignal);
+}
 
 ENGINE_REGISTER(FakeExchanger, game::BallExchangerBase) {}
 
@@ -49,7 +53,8 @@ engine::GameObject* Floor(engine::Transform* parent, glm::vec3 centerTop, glm::v
     return go;
 }
 
-engine::GameObject* TriggerBox(const std::string& name, engine::Transform* parent, glm::vec3 position, glm::vec3 size) {
+engine::GameObject* TriggerBox(const std::string& name, engine::Transform* parent, glm::vec3 position,
+                               glm::vec3 size) {
     engine::GameObject* go = Node(name, parent, position);
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = size;
@@ -60,7 +65,8 @@ engine::GameObject* TriggerBox(const std::string& name, engine::Transform* paren
 engine::GameObject* Part(const std::string& name, engine::Transform* map, glm::vec3 position, float yaw) {
     engine::GameObject* part = Node(name, map);
     engine::GameObject* startNode = Node("StartPoint", part->transform());
-    engine::GameObject* start = TriggerBox("Start", startNode->transform(), position + glm::vec3(0, 1, 0), glm::vec3(4, 2, 2));
+    engine::GameObject* start =
+        TriggerBox("Start", startNode->transform(), position + glm::vec3(0, 1, 0), glm::vec3(4, 2, 2));
     engine::GameObject* born = Node("BornPoint", start->transform(), glm::vec3(0.0f, -0.4f, 0.0f));
     born->transform()->SetLocalEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
     auto* sp = start->AddComponent<game::StartPointEntity>();

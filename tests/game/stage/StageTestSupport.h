@@ -101,11 +101,14 @@ protected:
         RunFrames(3);
         if (engine::PhysicsWorld::Get().stepCount() == before)
             engine::MainLoop::Get().AddHook(engine::LoopPhase::FixedStep, "physics", [] {
-                if (engine::Physics::autoSimulation) engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
+                if (engine::Physics::autoSimulation)
+                    engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
             });
     }
 
-    engine::RoutineHandle Start(engine::Routine routine) { return engine::StartRoutine(driver, std::move(routine)); }
+    engine::RoutineHandle Start(engine::Routine routine) {
+        return engine::StartRoutine(driver, std::move(routine));
+    }
 
     // The way the Stage game state drives the cycle: Play(true) after Loaded, Reset() 3 s after a
     // failure (0 s after a restart), Play(false) after Reset.
@@ -114,8 +117,10 @@ protected:
         stage.StateChanged.Add([this](game::StageState s) {
             game::StageManager& sm = game::StageManager::inst();
             states.push_back(s);
-            if (s == game::StageState::Loaded) sm.Play(true);
-            else if (s == game::StageState::Reset) sm.Play(false);
+            if (s == game::StageState::Loaded)
+                sm.Play(true);
+            else if (s == game::StageState::Reset)
+                sm.Play(false);
             else if (s == game::StageState::Failure)
                 resetTimer = game::TimerManager::inst().Once(
                     sm.lastFailureReason == game::FailureReason::Restart ? 0.0f : 3.0f,
@@ -129,11 +134,14 @@ protected:
 };
 
 // Builders of small maps in code.
-engine::GameObject* Node(const std::string& name, engine::Transform* parent, glm::vec3 position = glm::vec3(0.0f));
+engine::GameObject* Node(const std::string& name, engine::Transform* parent,
+                         glm::vec3 position = glm::vec3(0.0f));
 // A floor box whose top is at `top`, centred on (x, z).
 engine::GameObject* Floor(engine::Transform* parent, glm::vec3 centerTop, glm::vec3 size);
-engine::GameObject* TriggerBox(const std::string& name, engine::Transform* parent, glm::vec3 position, glm::vec3 size);
+engine::GameObject* TriggerBox(const std::string& name, engine::Transform* parent, glm::vec3 position,
+                               glm::vec3 size);
 // A "Part_" node with a start point (trigger 4 x 2 x 2) at `position`, heading `yaw`.
-engine::GameObject* Part(const std::string& name, engine::Transform* map, glm::vec3 position, float yaw = 0.0f);
+engine::GameObject* Part(const std::string& name, engine::Transform* map, glm::vec3 position,
+                         float yaw = 0.0f);
 
 }  // namespace stagetest
