@@ -26,11 +26,20 @@ namespace {
 class StageManagerTest : public StageFixture {
 protected:
     // A map of two parts on one long floor, two dead areas under it; entered with sceneReady.
-    void BuildAndEnter() {
+    void BuildAndEnter(bool clearBarrelAtPart2 = false) {
         game::CameraManager::inst().Init();
         engine::GameObject* map = Node("MapRoot", nullptr);
-        Part("Part_1", map->transform(), {0, 0, 0});
-        Part("Part_2", map->transform(), {0, 0, 10}, 90.0f);
+        engine::GameObject* p1 = Part("Part_1", map->transform(), {0, 0, 0});
+        engine::GameObject* p2 = Part("Part_2", map->transform(), {0, 0, 10}, 90.0f);
+        first = Node("First", Node("Component", p1->transform())->transform())->AddComponent<TestMachinery>();
+        second = Node("Second", Node("Keep", p2->transform())->transform())->AddComponent<TestMachinery>();
+        spare = Node("Spare", Node("Component", p1->transform())->transform(), {0, 0, -20})
+                    ->AddComponent<FakeExchanger>();
+        p2->transform()
+            ->Find("StartPoint/Start")
+            ->gameObject()
+            ->GetComponent<game::StartPointEntity>()
+            ->clearBarrel = clearBarrelAtPart2;
         Floor(map->transform(), {0, 0, 5}, {6, 1, 30});
         engine::GameObject* dead = Node("DeadArea", map->transform());
         deadA = TriggerBox("A", dead->transform(), {0, -10, 5}, {40, 2, 40})->AddComponent<game::DeadCheck>();
@@ -48,6 +57,9 @@ protected:
     }
     game::DeadCheck* deadA = nullptr;
     game::DeadCheck* deadB = nullptr;
+    TestMachinery* first = nullptr;
+    TestMachinery* second = nullptr;
+    FakeExchanger* spare = nullptr;
 };
 
 TEST_F(StageManagerTest, SettingTheSameStateTwiceNotifiesOnce) {
@@ -125,6 +137,49 @@ TEST_F(StageManagerTest, TheStartPointsSecondEntryOnlyTurnsTheCamera) {
     EXPECT_EQ(second->startBall(), kept);
     EXPECT_TRUE(cam->turning());
     EXPECT_FALSE(stage.MoveToPart(PartAt(1)));
+}
+
+TEST_F(StageManagerTest, AStartPointMovesTheCheckpointWithoutHandingInArticles) {
+    BuildAndEnter();
+    StageManager& stage = StageManager::inst();
+    int handIns = 0, interrupts = 0;
+    game::StageHooks::handInPartArticles = [&](game::PartEntity&) { ++handIns; };
+    game::StageHooks::interruptTalk = [&] { ++interrupts; };
+    Teleport(PartAt(1)->startEntity()->startPoint());
+    ASSERT_TRUE(RunUntil([&] { return stage.currentPart() == PartAt(1); }, 1.0f));
+    EXPECT_EQ(first->leaves, 1);
+    EXPECT_EQ(second->enters, 1);
+    EXPECT_EQ(spare->saves, 1);  // every reached part snapshots its exchangers
+    EXPECT_EQ(handIns, 0);
+    EXPECT_EQ(interrupts, 0);
+    // The same start point again changes nothing for the mechanisms.
+    Teleport({0, 0.6f, 5});
+    RunSeconds(0.2f);
+    Teleport(PartAt(1)->startEntity()->startPoint());
+    RunSeconds(0.2f);
+    EXPECT_EQ(second->enters, 1);
+    EXPECT_EQ(spare->saves, 1);
+    // Moving on by the next-part step hands in the left part's articles and cuts a talk short.
+    EXPECT_TRUE(stage.MoveToPart(PartAt(0)));
+    EXPECT_TRUE(stage.MoveToNextPart());
+    EXPECT_EQ(handIns, 1);
+    EXPECT_EQ(interrupts, 1);
+    EXPECT_FALSE(stage.MoveToNextPart());
+}
+
+TEST_F(StageManagerTest, AClearBarrelStartPointLeavesNoSpareBallsForItsResets) {
+    BuildAndEnter(true);
+    StageManager& stage = StageManager::inst();
+    stage.ballManager->AddBarrel(spare);
+    stage.ballManager->SaveSnapshot();
+    Teleport(PartAt(1)->startEntity()->startPoint());
+    ASSERT_TRUE(RunUntil([&] { return stage.currentPart() == PartAt(1); }, 1.0f));
+    EXPECT_TRUE(stage.ballManager->ballBarrel().empty());
+    stage.ballManager->AddBarrel(spare);  // a spare ball picked up in part 2 ...
+    stage.Restart();
+    ASSERT_TRUE(RunUntil([&] { return stage.state() == StageState::Playing; }, 1.0f));
+    EXPECT_TRUE(stage.ballManager->ballBarrel().empty());  // ... is not brought back
+    EXPECT_EQ(spare->loads, 1);
 }
 
 TEST_F(StageManagerTest, BombCountdownsRaiseTheirEvents) {
