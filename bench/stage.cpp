@@ -4,10 +4,7 @@
 // is what stage play costs; "allocs_per_frame" counts heap allocations in a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "engine/app/EngineSystems.h"
 #include "engine/app/MainLoop.h"
@@ -26,25 +23,8 @@
 #include "game/frame/SingletonRegistry.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace benchstage {
 
@@ -125,9 +105,9 @@ void BM_StageFrame(benchmark::State& state) {
     int steps = engine::PhysicsWorld::Get().stepCount();
     for (auto _ : state) {
         Steer(frame++);
-        long before = gAllocations.load(std::memory_order_relaxed);
+        long before = testsupport::AllocationCount();
         engine::MainLoop::Get().Frame(kFrame);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += testsupport::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
