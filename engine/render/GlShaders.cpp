@@ -126,14 +126,14 @@ void main() {
         float ndl = dot(n, l);
         if (ndl > 0.0) {
             float shadow = uShadowOn ? shadowFactor(n, ndl) : 1.0;
-            float spec = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
-            color += (diffuse + specColor * spec) * uDirColor[0] * (ndl * shadow);
+            float highlight = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
+            color += (diffuse + specColor * highlight) * uDirColor[0] * (ndl * shadow);
         }
         for (int i = 1; i < uDirCount; ++i) {
             vec3 l2 = -uDirDirection[i];
             float ndl2 = max(dot(n, l2), 0.0);
-            float spec = pow(max(dot(n, normalize(l2 + v)), 0.0), specPower) * specScale;
-            color += (diffuse + specColor * spec) * uDirColor[i] * ndl2;
+            float highlight = pow(max(dot(n, normalize(l2 + v)), 0.0), specPower) * specScale;
+            color += (diffuse + specColor * highlight) * uDirColor[i] * ndl2;
         }
     }
     for (int i = 0; i < uPointCount; ++i) {
@@ -147,8 +147,8 @@ void main() {
             float cosAngle = dot(-l, uPointSpot[i].xyz);
             fall *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), cosAngle);
         }
-        float spec = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
-        color += (diffuse + specColor * spec) * uPointColor[i] * (ndl * fall);
+        float highlight = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
+        color += (diffuse + specColor * highlight) * uPointColor[i] * (ndl * fall);
     }
     if (uGloss > 0.25) {
         float f = 1.0 - max(dot(n, v), 0.0);
