@@ -1,0 +1,243 @@
+// The first stage as the player sees it at the start: the shipped scene Stage_1_1 with a wooden ball
+// at the first start point, seen from the stage camera's starting pose (9 units away, 55° above,
+// behind the ball), drawn at 1280 × 720 on the CPU rasteriser and compared with its reference
+// picture. Pictures of the stage without the ball and without the floor under it must not pass.
+//
+// The stage is still being built, so its picture changes with it. After a change to the stage,
+// look at the new picture and, when it is right, take it as the reference with one command:
+//   ROLLWORK_UPDATE_PICTURES=1 <build>/tests/test_game_effects --gtest_filter='StagePicture*'
+// On a mismatch the test writes what it drew beside the test's temporary files and names the path.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+// llvmpipe draws the same bytes on every run; the tolerance only absorbs another LLVM's rounding:
+// a channel may differ by this much, and a small share of pixels (edges) by more.
+constexpr int kChannelTolerance = 3;
+constexpr double kMaxFractionOver = 0.002;
+// A picture missing the ball or the floor differs beyond the tolerance in at least this share of
+// the pixels where that thing is drawn.
+constexpr double kMinFractionMissing = 0.5;
+
+const char* const kScene = "Stage_1_1";
+const char* const kBallTemplate = "Stage/MachineryBase/ball_kinematic_wood_03";
+const char* const kFirstBornPoint = "MapRoot/Part_1/StartPoint/Start/BornPoint";
+const char* const kFirstFloor = "MapRoot/Part_1/Geometry/Floor_1";
+const std::string kReference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/stage_1_1.png";
+
+// The stage camera's start pose relative to the ball (its distance, elevation and field of view).
+constexpr float kCameraDistance = 9.0f, kCameraElevation = 55.0f, kFieldOfView = 50.0f;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A screen rectangle in picture pixels (rows top first), half-open.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+bool LoadPng(const std::string& path, Picture& out) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+bool Beyond(const Picture& a, const Picture& b, std::size_t pixel) {
+    for (int c = 0; c < 4; ++c)
+        if (std::abs(int(a.rgba[pixel * 4 + c]) - int(b.rgba[pixel * 4 + c])) > kChannelTolerance) return true;
+    return false;
+}
+
+// Share of the pixels of `box` (the whole picture when empty) beyond the channel tolerance.
+double FractionBeyond(const Picture& a, const Picture& b, Box box = {}) {
+    if (a.width != b.width || a.height != b.height || a.rgba.empty()) return 1.0;
+    if (box.Area() == 0) box = {0, 0, a.width, a.height};
+    std::size_t over = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x)
+            if (Beyond(a, b, static_cast<std::size_t>(y) * a.width + x)) ++over;
+    return static_cast<double>(over) / box.Area();
+}
+
+class StagePictureTest : public testsupport::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::defaultLevel);
+        engine::RenderSettings::Reset();
+        engine::RenderOptions options;
+        options.backend = engine::RenderBackend::Headless;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.softwareRendering = true;
+        if (!engine::RenderSystem::Get().Init(options)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+    }
+    void TearDown() override {
+        engine::RenderSystem::Get().Shutdown();
+        engine::RenderSettings::Reset();
+        GameFixture::TearDown();
+    }
+
+    // Loads the stage afresh and draws it; fills the boxes where the ball and the first floor are.
+    Picture DrawStage(bool withBall, bool withFloor) {
+        Picture p;
+        if (!engine::SceneManager::LoadScene(kScene)) {
+            ADD_FAILURE() << "scene " << kScene << " did not load";
+            return p;
+        }
+        engine::Transform* born = FindInScene(kFirstBornPoint);
+        engine::Transform* floor = FindInScene(kFirstFloor);
+        if (!born || !floor) {
+            ADD_FAILURE() << "the stage has no " << (born ? kFirstFloor : kFirstBornPoint)
+                          << "; update the paths at the top of this test";
+            return p;
+        }
+        const glm::vec3 start = born->position();
+        if (withBall) {
+            engine::GameObject* prototype = engine::AssetStore::Get().LoadTemplate(kBallTemplate);
+            if (!prototype) {
+                ADD_FAILURE() << "no ball template " << kBallTemplate;
+                return p;
+            }
+            engine::Instantiate(prototype, start, born->rotation());
+        }
+        engine::Camera* camera = PlaceCamera(start);
+        ballBox = BallBox(*camera, start, 0.5f);
+        floorBox = FloorBox(*camera, *floor);
+        floor->gameObject()->SetActive(withFloor);
+
+        engine::RenderSystem& render = engine::RenderSystem::Get();
+        render.RenderFrame();
+        render.GetDevice().ReadPixels(p.rgba, p.width, p.height);
+        return p;
+    }
+
+    static engine::Transform* FindInScene(const std::string& path) {
+        std::string root = path.substr(0, path.find('/'));
+        for (engine::GameObject* o : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (o->name() == root) return o->transform()->Find(path.substr(root.size() + 1));
+        return nullptr;
+    }
+
+    static engine::Camera* PlaceCamera(const glm::vec3& target) {
+        engine::GameObject* eye = engine::GameObject::Create("PictureCamera");
+        eye->SetTag("MainCamera");
+        const float pitch = glm::radians(kCameraElevation);
+        // Heading 0: behind the ball, looking along +z, the way the first part runs.
+        eye->transform()->SetPosition(target + glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch)) * kCameraDistance);
+        eye->transform()->LookAt(target, glm::vec3(0.0f, 1.0f, 0.0f));
+        auto* camera = eye->AddComponent<engine::Camera>();
+        camera->fieldOfView = kFieldOfView;
+        camera->farClipPlane = 400.0f;
+        return camera;
+    }
+
+    static Box ToBox(glm::vec2 lo, glm::vec2 hi) {
+        // Screen points have their origin at the bottom left; pictures store the top row first.
+        Box b{static_cast<int>(lo.x), kHeight - static_cast<int>(hi.y), static_cast<int>(hi.x),
+              kHeight - static_cast<int>(lo.y)};
+        b.x0 = std::clamp(b.x0, 0, kWidth);
+        b.x1 = std::clamp(b.x1, 0, kWidth);
+        b.y0 = std::clamp(b.y0, 0, kHeight);
+        b.y1 = std::clamp(b.y1, 0, kHeight);
+        return b;
+    }
+
+    // The square inside the ball's outline on the screen.
+    static Box BallBox(const engine::Camera& camera, const glm::vec3& centre, float radius) {
+        glm::vec3 c = camera.WorldToScreenPoint(centre);
+        glm::vec3 edge = camera.WorldToScreenPoint(centre + camera.transform()->right() * radius);
+        float half = glm::length(glm::vec2(edge - c)) * 0.6f;
+        return ToBox(glm::vec2(c) - half, glm::vec2(c) + half);
+    }
+
+    // The screen box of the middle of the floor's top face (a cube scaled to the floor's size), on
+    // screen only.
+    static Box FloorBox(const engine::Camera& camera, const engine::Transform& floor) {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (float x : {-0.3f, 0.3f})
+            for (float z : {-0.3f, 0.3f}) {
+                glm::vec3 world = floor.localToWorldMatrix() * glm::vec4(x, 0.5f, z, 1.0f);
+                glm::vec3 s = camera.WorldToScreenPoint(world);
+                lo = glm::min(lo, glm::vec2(s));
+                hi = glm::max(hi, glm::vec2(s));
+            }
+        return ToBox(lo, hi);
+    }
+
+    static std::string KeepForLooking(const Picture& p, const std::string& name) {
+        std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+        engine::WritePng(path, p.rgba, p.width, p.height);
+        return path;
+    }
+
+    Box ballBox, floorBox;
+};
+
+TEST_F(StagePictureTest, FirstStageAtTheStartMatchesItsReferencePicture) {
+    Picture picture = DrawStage(true, true);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    if (std::getenv("ROLLWORK_UPDATE_PICTURES")) {
+        std::filesystem::create_directories(std::filesystem::path(kReference).parent_path());
+        ASSERT_TRUE(engine::WritePng(kReference, picture.rgba, picture.width, picture.height));
+    }
+    Picture reference;
+    ASSERT_TRUE(LoadPng(kReference, reference))
+        << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kReference;
+    double over = FractionBeyond(picture, reference);
+    EXPECT_LE(over, kMaxFractionOver) << "the stage's picture changed (" << over * 100 << "% of pixels); drawn: "
+                                      << KeepForLooking(picture, "stage_1_1.actual.png")
+                                      << "; when the stage changed on purpose, regenerate the reference";
+}
+
+TEST_F(StagePictureTest, PictureWithoutTheBallOrTheFloorDiffersWhereTheyBelong) {
+    Picture reference;
+    ASSERT_TRUE(LoadPng(kReference, reference)) << "no reference picture " << kReference;
+    // The regions must be real and on the screen, or the checks below would prove nothing.
+    Picture full = DrawStage(true, true);
+    ASSERT_GT(ballBox.Area(), 200);
+    ASSERT_GT(floorBox.Area(), 5000);
+
+    Picture noBall = DrawStage(false, true);
+    EXPECT_GT(FractionBeyond(noBall, reference), kMaxFractionOver);
+    EXPECT_GE(FractionBeyond(noBall, reference, ballBox), kMinFractionMissing)
+        << "without the ball: " << KeepForLooking(noBall, "stage_1_1.noball.png");
+
+    Picture noFloor = DrawStage(true, false);
+    EXPECT_GT(FractionBeyond(noFloor, reference), kMaxFractionOver);
+    EXPECT_GE(FractionBeyond(noFloor, reference, floorBox), kMinFractionMissing)
+        << "without the floor: " << KeepForLooking(noFloor, "stage_1_1.nofloor.png");
+    // The ball is still there where it was.
+    EXPECT_LE(FractionBeyond(noFloor, full, ballBox), 0.1);
+}
+
+}  // namespace
