@@ -1,0 +1,99 @@
+// Graphic base, canvas groups and rectangle masks.
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Graphic, Behaviour) {
+    type.Field("color", &Graphic::color);
+    type.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+ENGINE_REGISTER(CanvasGroup, Behaviour) {
+    type.Field("alpha", &CanvasGroup::alpha);
+    type.Field("interactable", &CanvasGroup::interactable);
+    type.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    type.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+ENGINE_REGISTER(RectMask2D, Behaviour) {}
+
+RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+
+void Graphic::EmitQuad(const UIDrawContext& ctx, glm::vec2 a, glm::vec2 b, glm::vec2 uvMin, glm::vec2 uvMax,
+                       const Texture2D* texture, const Color& c) const {
+    // The four corners on the screen; a rotated node draws as the box around them.
+    glm::vec2 p[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (auto& q : p) {
+        glm::vec2 s(ctx.localToScreen * glm::vec4(q, 0.0f, 1.0f));
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    EmitScreenQuad(ctx, lo, hi - lo, uvMin, uvMax, texture, c);
+}
+
+void Graphic::EmitScreenQuad(const UIDrawContext& ctx, glm::vec2 lo, glm::vec2 size, glm::vec2 uvMin,
+                             glm::vec2 uvMax, const Texture2D* texture, const Color& c) const {
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    glm::vec2 hi = lo + size;
+    OverlayQuad quad;
+    quad.position = lo;
+    quad.size = size;
+    quad.uvMin = uvMin;
+    quad.uvMax = uvMax;
+    quad.texture = texture;
+    quad.color = c;
+    quad.color.a *= ctx.alpha;
+    if (quad.color.a <= 0.0f) return;
+    quad.clip = ctx.clip;
+    quad.clipRect = ctx.clipRect;
+    if (ctx.clip) {
+        // Entirely outside the clip: nothing to draw.
+        if (hi.x <= ctx.clipRect.x || lo.x >= ctx.clipRect.x + ctx.clipRect.z || hi.y <= ctx.clipRect.y ||
+            lo.y >= ctx.clipRect.y + ctx.clipRect.w)
+            return;
+    }
+    ctx.quads->push_back(quad);
+}
+
+namespace {
+template <typename F>
+void ForGroups(const GameObject* object, F f) {
+    for (const Transform* t = object->transform(); t; t = t->parent()) {
+        bool stop = false;
+        for (auto& c : t->gameObject()->components())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+                f(*g);
+                stop = stop || g->ignoreParentGroups;
+            }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::AlphaFor(const GameObject* object) {
+    float a = 1.0f;
+    ForGroups(object, [&](CanvasGroup& g) { a *= g.alpha; });
+    return a;
+}
+
+bool CanvasGroup::InteractableFor(const GameObject* object) {
+    bool ok = true;
+    ForGroups(object, [&](CanvasGroup& g) { ok = ok && g.interactable; });
+    return ok;
+}
+
+bool CanvasGroup::BlocksRaycastsFor(const GameObject* object) {
+    bool ok = true;
+    ForGroups(object, [&](CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+// The walk over each canvas in drawing order, shared by drawing and ray casting.
+#include "engine/ui/UISystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+int g_overlayId = 0;
+int g_lastQuads = 0;
+
+glm::mat4 LocalMatrix(const Transform* t) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t->localPosition());
+    m *= glm::mat4_cast(t->localRotation());
+    return glm::scale(m, t->localScale());
+}
+
+bool IsNestedCanvas(const Canvas* c) {
+    const Transform* p = c->transform()->parent();
+    return p && p->gameObject()->GetComponentInParent<Canvas>() != nullptr;
+}
+
+void LayoutNode(Transform* t) {
+    GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    if (auto* rt = o->GetComponent<RectTransform>()) {
+        rt->Sync();
+        // Controllers in their order: fitter, then group.
+        LayoutController* list[4];
+        int n = 0;
+        for (auto& c : o->components())
+            if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->isActiveAndEnabled() && n < 4) list[n++] = l;
+        std::sort(list, list + n, [](auto* a, auto* b) { return a->layoutOrder() < b->layoutOrder(); });
+        for (int i = 0; i < n; ++i) list[i]->ApplyLayout();
+        if (n) rt->Sync();
+    }
+    for (Transform* c : t->children()) LayoutNode(c);
+}
+
+struct WalkState {
+    glm::mat4 toScreen;  // node space to screen pixels (top-left origin)
+    float alpha;
+    bool blocks;
+    bool clip;
+    glm::vec4 clipRect;
+};
+
+glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+template <typename Visit>
+void Walk(Transform* t, WalkState s, bool isCanvasRoot, Visit& visit) {
+    GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    if (!isCanvasRoot) s.toScreen = s.toScreen * LocalMatrix(t);
+    for (auto& c : o->components()) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+            s.alpha = g->ignoreParentGroups ? g->alpha : s.alpha * g->alpha;
+            s.blocks = g->ignoreParentGroups ? g->blocksRaycasts : s.blocks && g->blocksRaycasts;
+        }
+    }
+    auto* rt = o->GetComponent<RectTransform>();
+    if (auto* mask = o->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled() && rt) {
+        UIRect r = rt->rect();
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (glm::vec2 p : {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
+            glm::vec2 q(s.toScreen * glm::vec4(p, 0.0f, 1.0f));
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+        glm::vec4 rect(lo, hi - lo);
+        s.clipRect = s.clip ? Intersect(s.clipRect, rect) : rect;
+        s.clip = true;
+    }
+    visit(o, rt, s);
+    for (Transform* c : t->children()) Walk(c, s, false, visit);
+}
+
+template <typename Visit>
+void WalkAll(glm::vec2 screen, Visit& visit) {
+    for (Canvas* canvas : Canvas::AllCanvases()) {
+        if (IsNestedCanvas(canvas) || !canvas->gameObject()->activeInHierarchy()) continue;
+        float scale = Canvas::ScaleFor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+        glm::vec2 size = screen / scale;
+        RectTransform* crt = canvas->rectTransform();
+        glm::vec2 pivot = crt ? crt->pivot : glm::vec2(0.5f);
+        glm::vec2 min = -pivot * size;
+        WalkState s;
+        s.toScreen = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, screen.y, 0.0f)) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(scale, -scale, 1.0f)) *
+                     glm::translate(glm::mat4(1.0f), glm::vec3(-min, 0.0f));
+        s.alpha = 1.0f;
+        s.blocks = true;
+        s.clip = false;
+        s.clipRect = glm::vec4(0.0f);
+        Walk(canvas->transform(), s, true, visit);
+    }
+}
+
+}  // namespace
+
+namespace UISystem {
+
+void Install() {
+    if (g_overlayId) return;
+    Image::GrayscaleMaterial();
+    g_overlayId = RenderSystem::Get().AddOverlayProvider(
+        [](std::vector<OverlayQuad>& quads, int w, int h) { Draw(quads, w, h); });
+}
+
+void Uninstall() {
+    if (!g_overlayId) return;
+    RenderSystem::Get().RemoveOverlayProvider(g_overlayId);
+    g_overlayId = 0;
+}
+
+bool installed() { return g_overlayId != 0; }
+
+void UpdateLayout() {
+    for (Canvas* canvas : Canvas::AllCanvases())
+        if (!IsNestedCanvas(canvas)) LayoutNode(canvas->transform());
+}
+
+void Draw(std::vector<OverlayQuad>& quads, int width, int height) {
+    UpdateLayout();
+    std::size_t before = quads.size();
+    auto visit = [&](GameObject* o, RectTransform* rt, const WalkState& s) {
+        if (!rt) return;
+        UIDrawContext ctx;
+        ctx.quads = &quads;
+        ctx.localToScreen = s.toScreen;
+        // Pixels per local unit: the area scale of the mapping (exact for uniform scales).
+        ctx.pixelScale = std::sqrt(std::abs(s.toScreen[0][0] * s.toScreen[1][1] - s.toScreen[0][1] * s.toScreen[1][0]));
+        ctx.alpha = s.alpha;
+        ctx.clip = s.clip;
+        ctx.clipRect = s.clipRect;
+        if (ctx.alpha <= 0.0f) return;
+        for (auto& c : o->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Populate(ctx);
+    };
+    WalkAll(glm::vec2(width, height), visit);
+    GlyphAtlas::Flush();
+    g_lastQuads = static_cast<int>(quads.size() - before);
+}
+
+void Raycast(glm::vec2 screenPoint, std::vector<UIRaycastHit>& out) {
+    out.clear();
+    glm::vec2 screen = Canvas::ScreenSize();
+    glm::vec2 tl(screenPoint.x, screen.y - screenPoint.y);  // the walk works top-left down
+    int depth = 0;
+    auto visit = [&](GameObject* o, RectTransform* rt, const WalkState& s) {
+        if (!rt) return;
+        ++depth;
+        if (!s.blocks) return;
+        if (s.clip && (tl.x < s.clipRect.x || tl.y < s.clipRect.y || tl.x > s.clipRect.x + s.clipRect.z ||
+                       tl.y > s.clipRect.y + s.clipRect.w))
+            return;
+        for (auto& c : o->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            glm::mat4 inv = glm::inverse(s.toScreen);
+            glm::vec2 local(inv * glm::vec4(tl, 0.0f, 1.0f));
+            if (rt->rect().Contains(local)) {
+                out.push_back({g, o, depth});
+                break;
+            }
+        }
+    };
+    UpdateLayout();
+    WalkAll(screen, visit);
+    std::reverse(out.begin(), out.end());
+}
+
+int lastQuadCount() { return g_lastQuads; }
+
+}  // namespace UISystem
+}  // namespace engine
