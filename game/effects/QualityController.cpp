@@ -59,8 +59,9 @@ bool QualityController::SetResolution(int index) {
     if (index < 0 || index >= static_cast<int>(resolutions.size())) {
         // -1 is the usual "nothing chosen"; any other index comes from another device's list.
         if (index != NO_RESOLUTION)
-            engine::Log::WarningF("QualityController", "resolution {} is not in the list of {}; the screen stays",
-                                  index, resolutions.size());
+            engine::Log::WarningF("QualityController",
+                                  "resolution {} is not in the list of {}; the screen stays", index,
+                                  resolutions.size());
         return false;
     }
     const engine::Resolution& r = resolutions[static_cast<std::size_t>(index)];

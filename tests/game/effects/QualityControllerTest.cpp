@@ -44,7 +44,9 @@ protected:
         game::SingletonRegistry::DestroyAll();
         return QualityController::inst();
     }
-    static Resolution Screen() { return {RenderSystem::Get().GetWidth(), RenderSystem::Get().GetHeight(), 60}; }
+    static Resolution Screen() {
+        return {RenderSystem::Get().GetWidth(), RenderSystem::Get().GetHeight(), 60};
+    }
 };
 
 TEST(QualityControllerPhoneList, ScreenThenNarrowerWidthsOfTheSameShape) {
@@ -67,7 +69,8 @@ TEST(QualityControllerPhoneList, ScreenThenNarrowerWidthsOfTheSameShape) {
         {1280, 0, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QualityController::BuildPhoneList(c.width, c.height), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(QualityController::BuildPhoneList(c.width, c.height), c.expected)
+            << c.width << "x" << c.height;
 }
 
 TEST_F(QualityControllerTest, FirstUseWithoutAPlatformListOffersThePhoneListAndRemembersTheScreen) {
@@ -164,9 +167,12 @@ TEST_F(QualityControllerTest, WithADisplayTheListIsTheDisplaysModes) {
     options.width = 640;
     options.height = 480;
     bool started = RenderSystem::Get().Init(options);
-    if (previous) setenv("SDL_VIDEODRIVER", previous, 1);
-    else unsetenv("SDL_VIDEODRIVER");
-    if (!started || RenderSystem::Get().GetResolutions().empty()) GTEST_SKIP() << "no window or no display modes";
+    if (previous)
+        setenv("SDL_VIDEODRIVER", previous, 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    if (!started || RenderSystem::Get().GetResolutions().empty())
+        GTEST_SKIP() << "no window or no display modes";
     game::SingletonRegistry::DestroyAll();
     QualityController& q = QualityController::inst();
     std::vector<Resolution> modes = RenderSystem::Get().GetResolutions();

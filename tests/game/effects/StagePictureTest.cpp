@@ -72,7 +72,8 @@ bool LoadPng(const std::string& path, Picture& out) {
 
 bool Beyond(const Picture& a, const Picture& b, std::size_t pixel) {
     for (int c = 0; c < 4; ++c)
-        if (std::abs(int(a.rgba[pixel * 4 + c]) - int(b.rgba[pixel * 4 + c])) > kChannelTolerance) return true;
+        if (std::abs(int(a.rgba[pixel * 4 + c]) - int(b.rgba[pixel * 4 + c])) > kChannelTolerance)
+            return true;
     return false;
 }
 
@@ -98,7 +99,8 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+        if (!engine::RenderSystem::Get().Init(options))
+            GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
         engine::RenderSystem::Get().Shutdown();
@@ -152,7 +154,8 @@ protected:
         eye->SetTag("MainCamera");
         const float pitch = glm::radians(kCameraElevation);
         // Heading 0: behind the ball, looking along +z, the way the first part runs.
-        eye->transform()->SetPosition(target + glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch)) * kCameraDistance);
+        eye->transform()->SetPosition(target +
+                                      glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch)) * kCameraDistance);
         eye->transform()->LookAt(target, glm::vec3(0.0f, 1.0f, 0.0f));
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->fieldOfView = kFieldOfView;
@@ -214,9 +217,10 @@ TEST_F(StagePictureTest, FirstStageAtTheStartMatchesItsReferencePicture) {
     ASSERT_TRUE(LoadPng(kReference, reference))
         << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kReference;
     double over = FractionBeyond(picture, reference);
-    EXPECT_LE(over, kMaxFractionOver) << "the stage's picture changed (" << over * 100 << "% of pixels); drawn: "
-                                      << KeepForLooking(picture, "stage_1_1.actual.png")
-                                      << "; when the stage changed on purpose, regenerate the reference";
+    EXPECT_LE(over, kMaxFractionOver)
+        << "the stage's picture changed (" << over * 100
+        << "% of pixels); drawn: " << KeepForLooking(picture, "stage_1_1.actual.png")
+        << "; when the stage changed on purpose, regenerate the reference";
 }
 
 TEST_F(StagePictureTest, PictureWithoutTheBallOrTheFloorDiffersWhereTheyBelong) {
