@@ -157,28 +157,23 @@ TEST_F(QualityControllerTest, FirstStartWithNothingStoredKeepsTheScreenAndLevelO
     EXPECT_EQ(Screen(), (Resolution{1440, 2560, 60}));
 }
 
-// With a display, the list is the display's own modes. The SDL off-screen driver gives a window
-// and modes with no real display; skipped where it cannot start.
+// With a display, the list is the display's own modes (a window opens for a moment); skipped on
+// machines with no display, where the phone list above is what the game offers.
 TEST_F(QualityControllerTest, WithADisplayTheListIsTheDisplaysModes) {
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     engine::RenderOptions options;
     options.backend = engine::RenderBackend::Window;
     options.width = 640;
     options.height = 480;
-    bool started = RenderSystem::Get().Init(options);
-    if (previous)
-        setenv("SDL_VIDEODRIVER", previous, 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
-    if (!started || RenderSystem::Get().GetResolutions().empty())
+    if (!RenderSystem::Get().Init(options) || RenderSystem::Get().GetResolutions().empty())
         GTEST_SKIP() << "no window or no display modes";
     game::SingletonRegistry::DestroyAll();
     QualityController& q = QualityController::inst();
     std::vector<Resolution> modes = RenderSystem::Get().GetResolutions();
     EXPECT_EQ(q.resolutions, modes);
+    // The window's size at 60 Hz, found on all three values, or -1.
     int expected = -1;
-    for (std::size_t i = 0; i < modes.size(); ++i)
+    for (std::size_t i = 0; i < modes.size() && expected < 0; ++i)
         if (modes[i] == Screen()) expected = static_cast<int>(i);
     EXPECT_EQ(StoredSettings::GetInt("ResolutionIndex", -7), expected);
 }
