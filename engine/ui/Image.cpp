@@ -16,7 +16,7 @@ ENGINE_ENUM(FillMethod, {{"Horizontal", 0}, {"Vertical", 1}});
 
 ENGINE_REGISTER(Image, Graphic) {
     type.Field("sprite", &Image::sprite);
-    type.Field("type", &Image::type);
+    type.Field("imageType", &Image::type);  // "type" names the component in templates
     type.Field("fillMethod", &Image::fillMethod);
     type.Field("fillOrigin", &Image::fillOrigin);
     type.Field("fillAmount", &Image::fillAmount);

@@ -1,5 +1,5 @@
 // Image: a sprite (or a plain colour) in its rectangle, tinted by its colour. Simple, sliced
-// (nine parts, the sprite's border unstretched) or filled (horizontally or vertically, from
+// (field "imageType" in templates; nine parts, the sprite's border unstretched) or filled (horizontally or vertically, from
 // `fillOrigin`, by `fillAmount`). A material whose "_Grayscale" is 1 (the UI's "UI/Grayscale")
 // draws the sprite in grey.
 #pragma once
