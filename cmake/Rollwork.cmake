@@ -43,6 +43,8 @@ function(rollwork_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   rollwork_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rollwork_test_support GTest::gmock GTest::gtest_main)
+  # Test files include the test framework and usually the JSON reader: compiled once for all.
+  target_precompile_headers(${name} REUSE_FROM rollwork_test_pch)
   target_compile_definitions(${name} PRIVATE
     ROLLWORK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ROLLWORK_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     ROLLWORK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
