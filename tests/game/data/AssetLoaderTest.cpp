@@ -196,8 +196,9 @@ TEST_F(AssetLoader, InstantiateAsyncUnderAParentDestroyedMeanwhileMakesNoCopy) {
     EXPECT_EQ(engine::World::Get().activeScene().rootCount(), 0);
 }
 
-// The game's own templates (every .json under assets/ but the configuration tables and the
-// project settings) load with the game's component types and say nothing.
+// The game's own templates (every .json under assets/ but the data files that are not templates:
+// configuration tables, replays, atlas sheets, project settings) load with the game's component
+// types and say nothing.
 TEST_F(AssetLoader, EveryTemplateOfTheGameLoadsWithoutAProblem) {
     namespace fs = std::filesystem;
     fs::path root = ROLLWORK_ASSETS_DIR;
@@ -206,7 +207,9 @@ TEST_F(AssetLoader, EveryTemplateOfTheGameLoadsWithoutAProblem) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
-        if (path.rfind("Config/", 0) == 0 || path == "ProjectSettings") continue;
+        bool data = path.rfind("Config/", 0) == 0 || path.rfind("Replays/", 0) == 0 ||
+                    path.rfind("UI/Altas/", 0) == 0 || path == "ProjectSettings";
+        if (data) continue;
         SCOPED_TRACE(path);
         engine::LogCapture log;
         EXPECT_NE(engine::AssetStore::Get().LoadTemplate(path), nullptr);
