@@ -76,7 +76,10 @@ int RunWindow(const RunOptions& options) {
     Input::SetBackend(std::make_unique<SdlInput>());
     int renderHook = MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); });
 
-    bool fullscreen = false;
+    // Full screen is read from the window each time: a stored resolution may have changed it.
+    auto isFullscreen = [window] {
+        return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    };
     int width = ro.width, height = ro.height;
     auto last = std::chrono::steady_clock::now();
     int status = 0;
@@ -87,10 +90,8 @@ int RunWindow(const RunOptions& options) {
         MainLoop::Get().Frame(dt);
         if (Input::quitRequested()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
-        if (Input::GetKeyDown(KeyCode::F11) && window) {
-            fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (Input::GetKeyDown(KeyCode::F11) && window)
+            SDL_SetWindowFullscreen(window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (Input::GetKeyDown(KeyCode::F12)) {
             std::string path = ScreenshotName(options.screenshotDir);
             if (RenderSystem::Get().Screenshot(path)) Log::InfoF("rollwork", "screenshot written to {}", path);
@@ -102,7 +103,7 @@ int RunWindow(const RunOptions& options) {
                 width = w;
                 height = h;
                 RenderSystem::Get().GetDevice().Resize(w, h);
-                if (!fullscreen) {
+                if (!isFullscreen()) {
                     StoredSettings::SetInt("WindowWidth", w);
                     StoredSettings::SetInt("WindowHeight", h);
                 }
