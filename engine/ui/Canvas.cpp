@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponentLookup.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ glm::vec2 Canvas::ScreenSize() {
 
 void Canvas::SetScreenSizeOverride(glm::vec2 size) { Override() = size; }
 
-RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return uilookup::Get<RectTransform>(gameObject()); }
 
 std::vector<Canvas*> Canvas::AllCanvases() {
     std::vector<Canvas*> out = Enabled();

@@ -80,11 +80,17 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
     if (old && newEnter)
         for (Transform* t = old->transform(); t && !common; t = t->parent())
             if (newEnter->transform()->IsChildOf(t)) common = t;
+    // Both chains are taken before any handler runs: a handler may destroy objects on them.
+    std::vector<Ref<GameObject>> exits, enters;
     for (Transform* t = old ? old->transform() : nullptr; t && t != common; t = t->parent())
-        Execute<IPointerExitHandler>(t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
-    data.pointerEnter = Ref<GameObject>(newEnter);
+        exits.emplace_back(t->gameObject());
     for (Transform* t = newEnter ? newEnter->transform() : nullptr; t && t != common; t = t->parent())
-        Execute<IPointerEnterHandler>(t->gameObject(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        enters.emplace_back(t->gameObject());
+    for (auto& o : exits)
+        Execute<IPointerExitHandler>(o.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    data.pointerEnter = Ref<GameObject>(newEnter);
+    for (auto& o : enters)
+        Execute<IPointerEnterHandler>(o.Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
 void EventSystem::Release(PointerEventData& data, GameObject* current, bool cancelled) {
@@ -94,6 +100,8 @@ void EventSystem::Release(PointerEventData& data, GameObject* current, bool canc
     } else {
         if (GameObject* press = data.pointerPress.Get())
             Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        // Re-read: an up handler may have destroyed what was under the pointer.
+        current = data.pointerCurrentRaycast.Get();
         GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(current);
         if (data.pointerPress && data.pointerPress.Get() == clickHandler && data.eligibleForClick) {
             double now = Time::unscaledTime;
@@ -133,10 +141,12 @@ void EventSystem::ProcessPointerEvent(const PointerEvent& event, int touchCount)
             data.pressPosition = event.position;
             data.rawPointerPress = Ref<GameObject>(current);
             GameObject* press = ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+            current = data.pointerCurrentRaycast.Get();  // handlers may destroy objects: re-read
             if (!press) press = GetEventHandler<IPointerClickHandler>(current);
             data.pointerPress = Ref<GameObject>(press);
             // Selection follows presses: what was pressed (or nothing) becomes selected.
             SetSelectedGameObject(GetEventHandler<ISelectHandler>(current));
+            current = data.pointerCurrentRaycast.Get();
             GameObject* drag = GetEventHandler<IDragHandler>(current);
             data.pointerDrag = Ref<GameObject>(drag);
             if (drag)

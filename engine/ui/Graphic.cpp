@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponentLookup.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ ENGINE_REGISTER(CanvasGroup, Behaviour) {
 
 ENGINE_REGISTER(RectMask2D, Behaviour) {}
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return uilookup::Get<RectTransform>(gameObject()); }
 
 void Graphic::EmitQuad(const UIDrawContext& ctx, glm::vec2 a, glm::vec2 b, glm::vec2 uvMin, glm::vec2 uvMax,
                        const Texture2D* texture, const Color& c) const {

@@ -8,6 +8,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponentLookup.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ ENGINE_REGISTER(LayoutElement, Behaviour) {
 
 namespace {
 LayoutElement* ElementOf(const GameObject* o) {
-    auto* e = o->GetComponent<LayoutElement>();
+    auto* e = uilookup::Get<LayoutElement>(o);
     return e && e->isActiveAndEnabled() ? e : nullptr;
 }
 bool Ignored(const GameObject* o) {
@@ -56,7 +57,7 @@ void ForLayoutChildren(const Transform* t, F f) {
     for (Transform* c : t->children()) {
         GameObject* o = c->gameObject();
         if (!o->activeInHierarchy()) continue;
-        auto* rt = o->GetComponent<RectTransform>();
+        auto* rt = uilookup::Get<RectTransform>(o);
         if (!rt || Ignored(o)) continue;
         f(rt);
     }
@@ -72,10 +73,13 @@ float GetPreferredSize(const RectTransform* rect, int axis) {
     }
     float best = -1.0f;
     for (auto& c : o->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->GetType().IsA(Graphic::StaticType())) {
+            auto* g = static_cast<Graphic*>(c.get());
             best = std::max(best, axis == 0 ? g->preferredWidth() : g->preferredHeight());
-        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->isActiveAndEnabled())
-            best = std::max(best, l->preferredSize(axis));
+        } else if (c->GetType().IsA(LayoutController::StaticType())) {
+            best = std::max(best, static_cast<LayoutController*>(c.get())->preferredSize(axis));
+        }
     }
     return std::max({best, GetMinSize(rect, axis), 0.0f});
 }
@@ -100,7 +104,7 @@ float VerticalLayoutGroup::preferredSize(int axis) const {
 }
 
 void VerticalLayoutGroup::ApplyLayout() {
-    auto* self = gameObject()->GetComponent<RectTransform>();
+    auto* self = uilookup::Get<RectTransform>(gameObject());
     if (!self) return;
     UIRect r = self->rect();
     float innerWidth = r.width - padding.left - padding.right;
@@ -142,7 +146,7 @@ void VerticalLayoutGroup::ApplyLayout() {
 }
 
 void ContentSizeFitter::ApplyLayout() {
-    auto* self = gameObject()->GetComponent<RectTransform>();
+    auto* self = uilookup::Get<RectTransform>(gameObject());
     if (!self) return;
     for (int axis = 0; axis < 2; ++axis) {
         FitMode mode = axis == 0 ? horizontalFit : verticalFit;

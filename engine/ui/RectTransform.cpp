@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIComponentLookup.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ ENGINE_REGISTER(RectTransform, Component) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? uilookup::Get<RectTransform>(p->gameObject()) : nullptr;
 }
 
 UIRect RectTransform::ParentRect() const {
@@ -33,7 +34,7 @@ UIRect RectTransform::ParentRect() const {
 
 UIRect RectTransform::rect() const {
     glm::vec2 size;
-    if (Canvas* canvas = gameObject()->GetComponent<Canvas>()) {
+    if (Canvas* canvas = uilookup::Get<Canvas>(gameObject())) {
         size = canvas->size();
     } else if (RectTransform* p = parentRect()) {
         size = p->rect().size() * (anchorMax - anchorMin) + sizeDelta;
@@ -50,7 +51,7 @@ glm::vec2 RectTransform::AnchorReferencePoint() const {
 }
 
 void RectTransform::Sync() {
-    if (gameObject()->GetComponent<Canvas>()) {
+    if (uilookup::Get<Canvas>(gameObject())) {
         // A canvas stays where its object is; its rectangle follows the screen.
         _syncedVersion = transform()->localVersion();
         _syncedAnchored = anchoredPosition;
@@ -92,7 +93,7 @@ glm::mat4 LocalMatrix(const Transform* t) {
 glm::mat4 RectTransform::CanvasMatrix() const {
     glm::mat4 m(1.0f);
     for (const Transform* t = transform(); t; t = t->parent()) {
-        if (t->gameObject()->GetComponent<Canvas>()) break;
+        if (uilookup::Get<Canvas>(t->gameObject())) break;
         m = LocalMatrix(t) * m;
     }
     return m;

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponentLookup.h"
 
 namespace engine {
 
@@ -32,19 +33,22 @@ glm::mat4 LocalMatrix(const Transform* t) {
 
 bool IsNestedCanvas(const Canvas* c) {
     const Transform* p = c->transform()->parent();
-    return p && p->gameObject()->GetComponentInParent<Canvas>() != nullptr;
+    for (; p; p = p->parent())
+        if (uilookup::Get<Canvas>(p->gameObject())) return true;
+    return false;
 }
 
 void LayoutNode(Transform* t) {
     GameObject* o = t->gameObject();
     if (!o->activeInHierarchy()) return;
-    if (auto* rt = o->GetComponent<RectTransform>()) {
+    if (auto* rt = uilookup::Get<RectTransform>(o)) {
         rt->Sync();
         // Controllers in their order: fitter, then group.
         LayoutController* list[4];
         int n = 0;
         for (auto& c : o->components())
-            if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->isActiveAndEnabled() && n < 4) list[n++] = l;
+            if (c->GetType().IsA(LayoutController::StaticType()) && c->isActiveAndEnabled() && n < 4)
+                list[n++] = static_cast<LayoutController*>(c.get());
         std::sort(list, list + n, [](auto* a, auto* b) { return a->layoutOrder() < b->layoutOrder(); });
         for (int i = 0; i < n; ++i) list[i]->ApplyLayout();
         if (n) rt->Sync();
@@ -72,13 +76,14 @@ void Walk(Transform* t, WalkState s, bool isCanvasRoot, Visit& visit) {
     if (!o->activeInHierarchy()) return;
     if (!isCanvasRoot) s.toScreen = s.toScreen * LocalMatrix(t);
     for (auto& c : o->components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+        if (c->GetType().IsA(CanvasGroup::StaticType()) && c->isActiveAndEnabled()) {
+            auto* g = static_cast<CanvasGroup*>(c.get());
             s.alpha = g->ignoreParentGroups ? g->alpha : s.alpha * g->alpha;
             s.blocks = g->ignoreParentGroups ? g->blocksRaycasts : s.blocks && g->blocksRaycasts;
         }
     }
-    auto* rt = o->GetComponent<RectTransform>();
-    if (auto* mask = o->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled() && rt) {
+    auto* rt = uilookup::Get<RectTransform>(o);
+    if (rt && uilookup::GetEnabled<RectMask2D>(o)) {
         UIRect r = rt->rect();
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (glm::vec2 p : {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
@@ -154,7 +159,7 @@ void Draw(std::vector<OverlayQuad>& quads, int width, int height) {
         ctx.clipRect = s.clipRect;
         if (ctx.alpha <= 0.0f) return;
         for (auto& c : o->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Populate(ctx);
+            if (c->GetType().IsA(Graphic::StaticType()) && c->isActiveAndEnabled()) static_cast<Graphic*>(c.get())->Populate(ctx);
     };
     WalkAll(glm::vec2(width, height), visit);
     GlyphAtlas::Flush();
@@ -174,8 +179,9 @@ void Raycast(glm::vec2 screenPoint, std::vector<UIRaycastHit>& out) {
                        tl.y > s.clipRect.y + s.clipRect.w))
             return;
         for (auto& c : o->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            if (!c->GetType().IsA(Graphic::StaticType())) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
             glm::mat4 inv = glm::inverse(s.toScreen);
             glm::vec2 local(inv * glm::vec4(tl, 0.0f, 1.0f));
             if (rt->rect().Contains(local)) {
