@@ -1,5 +1,6 @@
 #include "engine/app/EngineSystems.h"
 
+#include "engine/anim/AnimationTargets.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/app/MainLoop.h"
@@ -8,8 +9,27 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
+
+// Clips that move a kinematic body move it as a kinematic move, so that it carries what rests on
+// it (a moving board), instead of teleporting it. Anything else is placed directly.
+void WriteAnimatedPoseThroughPhysics(Transform& transform, const AnimatedPose& pose) {
+    Rigidbody* body = transform.gameObject()->GetComponent<Rigidbody>();
+    if (!body || !body->isKinematic || !transform.gameObject()->activeInHierarchy()) {
+        WriteAnimatedPoseDirectly(transform, pose);
+        return;
+    }
+    Transform* parent = transform.parent();
+    if (pose.localPosition)
+        body->MovePosition(parent ? parent->TransformPoint(*pose.localPosition) : *pose.localPosition);
+    if (pose.localRotation)
+        body->MoveRotation(parent ? parent->rotation() * *pose.localRotation : *pose.localRotation);
+    if (pose.localScale) transform.SetLocalScale(*pose.localScale);
+}
 
 // Installs the hooks; does nothing when they are installed already.
 void InstallEngineSystems(const EngineSystemsOptions& options) {
@@ -19,6 +39,7 @@ void InstallEngineSystems(const EngineSystemsOptions& options) {
     if (installed && loop.HasHook(installed)) return;
 
     Physics::LoadSettings((AssetStore::Get().root() / "ProjectSettings.json").string());
+    SetAnimatedPoseWriter(&WriteAnimatedPoseThroughPhysics);
     installed = loop.AddHook(LoopPhase::FrameStart, "input",
                  [] { Input::BeginFrame(Time::unscaledTime, Time::unscaledDeltaTime); });
 

@@ -12,4 +12,10 @@ struct EngineSystemsOptions {
 // Does nothing when the hooks are installed already (until MainLoop::ClearHooks).
 void InstallEngineSystems(const EngineSystemsOptions& options = {});
 
+class Transform;
+struct AnimatedPose;
+// The animators' pose writer installed by InstallEngineSystems: kinematic bodies are moved with
+// MovePosition/MoveRotation (carrying what rests on them), other transforms placed directly.
+void WriteAnimatedPoseThroughPhysics(Transform& transform, const AnimatedPose& pose);
+
 }  // namespace engine
