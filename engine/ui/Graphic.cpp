@@ -25,6 +25,16 @@ ENGINE_REGISTER(CanvasGroup, Behaviour) {
 
 ENGINE_REGISTER(RectMask2D, Behaviour) {}
 
+int Graphic::FindAnimatedProperty(std::string_view name) const {
+    if (name == "_Color" || name == "color") return 0;
+    if (name == "_Alpha" || name == "alpha") return 1;
+    return -1;
+}
+
+int CanvasGroup::FindAnimatedProperty(std::string_view name) const {
+    return name == "alpha" || name == "_Alpha" ? 0 : -1;
+}
+
 RectTransform* Graphic::rectTransform() const { return uilookup::Get<RectTransform>(gameObject()); }
 
 void Graphic::EmitQuad(const UIDrawContext& ctx, glm::vec2 a, glm::vec2 b, glm::vec2 uvMin, glm::vec2 uvMax,

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/anim/AnimationTargets.h"
 #include "engine/render/Color.h"
 #include "engine/render/FrameDescription.h"
 #include "engine/scene/Component.h"
@@ -26,7 +27,9 @@ struct UIDrawContext {
     glm::vec4 clipRect{0.0f};       // x, y, width, height in screen pixels (top-left origin)
 };
 
-class Graphic : public Behaviour {
+// Animation clips drive a graphic's colour as "material._Color" (or "material.color") and its
+// alpha alone as "material._Alpha"; a canvas group's alpha as "material.alpha".
+class Graphic : public Behaviour, public AnimatedMaterialProperties {
     ENGINE_COMPONENT(Graphic)
 public:
     Color color{1.0f};
@@ -47,6 +50,12 @@ public:
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
 
+    int FindAnimatedProperty(std::string_view name) const override;
+    float GetAnimatedFloat(int id) const override { return color.a; }
+    void SetAnimatedFloat(int id, float value) override { color.a = value; }
+    glm::vec4 GetAnimatedColor(int id) const override { return color; }
+    void SetAnimatedColor(int id, const glm::vec4& value) override { color = value; }
+
 protected:
     // A local, axis-aligned rectangle [localMin, localMax] as one quad. uvMin is the texture
     // coordinate of the rectangle's top-left corner (0, 0 is the texture's top left).
@@ -59,7 +68,7 @@ protected:
 
 // Multiplies the alpha of everything below it; can make the controls below non-interactable or
 // let pointers pass through them.
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Behaviour, public AnimatedMaterialProperties {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     float alpha = 1.0f;
@@ -69,6 +78,12 @@ public:
 
     float GetAlpha() const { return alpha; }
     void SetAlpha(float a) { alpha = a; }
+
+    int FindAnimatedProperty(std::string_view name) const override;
+    float GetAnimatedFloat(int id) const override { return alpha; }
+    void SetAnimatedFloat(int id, float value) override { alpha = value; }
+    glm::vec4 GetAnimatedColor(int id) const override { return glm::vec4(1.0f, 1.0f, 1.0f, alpha); }
+    void SetAnimatedColor(int id, const glm::vec4& value) override { alpha = value.a; }
 
     // What the groups on `object` and its ancestors say together.
     static float AlphaFor(const GameObject* object);

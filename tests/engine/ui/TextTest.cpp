@@ -2,6 +2,8 @@
 // no-break space, alignment-independent preferred heights, and the layout cache.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/ui/FontRegistry.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -121,6 +123,27 @@ TEST(TextLayoutTest, PreferredHeightCountsLinesAtAWidth) {
     EXPECT_EQ(TextLayout::PreferredHeight("", o), 0.0f);
     o.wrapWidth = -1;
     EXPECT_FLOAT_EQ(TextLayout::PreferredHeight("纸球纸球纸球", o), lineHeight);
+}
+
+TEST(TextLayoutTest, AMissingFontFileIsReportedOnceAndTheChainGoesOn) {
+    LogCapture log;
+    FontRegistry::Get().Register("Broken", {{"/nonexistent/NoSuchFont.ttf", 0},
+                                            FontRegistry::Get().DefaultChain()[1]});
+    TextLayoutOptions o;
+    o.font = "Broken";
+    o.fontSize = 30;
+    TextLayoutResult r;
+    TextLayout::Build("纸球", o, r);
+    TextLayout::Build("纸球", o, r);
+    EXPECT_EQ(log.Count(LogLevel::Error, "NoSuchFont"), 1u);
+    EXPECT_EQ(r.faceCount, 1);
+    EXPECT_EQ(r.missingGlyphs, 0) << "the CJK font left in the chain still has both characters";
+    FontRegistry::Get().Register("Nothing", {{"/nonexistent/Other.ttf", 0}});
+    o.font = "Nothing";
+    TextLayout::Build("abc", o, r);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(r.height, 0.0f);
+    FontRegistry::Get().Reset();
 }
 
 class TextComponentTest : public uitest::UITest {};
