@@ -120,6 +120,55 @@ void WalkAll(glm::vec2 screen, Visit& visit) {
     }
 }
 
+bool SameState(const OverlayQuad& a, const OverlayQuad& b) {
+    return a.texture == b.texture && a.clip == b.clip && (!a.clip || a.clipRect == b.clipRect);
+}
+
+bool Overlap(const OverlayQuad& a, const OverlayQuad& b) {
+    return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+           a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+}
+
+// Reorders quads so that neighbours share a texture and clip (one draw call) wherever that cannot
+// change the picture: a quad's depth is one more than that of any earlier, overlapping quad of
+// another state (the same as that of an overlapping quad of its own state), and quads are sorted
+// by depth, then by state. Quads of one depth and different states never overlap, so their order
+// does not matter; the state's first appearance keeps the order repeatable.
+void Batch(std::vector<OverlayQuad>& quads, std::size_t begin) {
+    static std::vector<int> depth, stateOf, order;
+    static std::vector<std::size_t> firstOfState;
+    static std::vector<OverlayQuad> sorted;
+    std::size_t n = quads.size() - begin;
+    if (n < 3) return;
+    depth.assign(n, 0);
+    stateOf.assign(n, 0);
+    firstOfState.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const OverlayQuad& q = quads[begin + i];
+        int state = -1;
+        for (std::size_t k = 0; k < firstOfState.size() && state < 0; ++k)
+            if (SameState(quads[begin + firstOfState[k]], q)) state = static_cast<int>(k);
+        if (state < 0) {
+            state = static_cast<int>(firstOfState.size());
+            firstOfState.push_back(i);
+        }
+        stateOf[i] = state;
+        int d = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            if (Overlap(quads[begin + j], q)) d = std::max(d, depth[j] + (stateOf[j] == state ? 0 : 1));
+        depth[i] = d;
+    }
+    if (firstOfState.size() < 2) return;
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+        return depth[a] != depth[b] ? depth[a] < depth[b] : stateOf[a] < stateOf[b];
+    });
+    sorted.clear();
+    for (int i : order) sorted.push_back(quads[begin + i]);
+    std::copy(sorted.begin(), sorted.end(), quads.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
 }  // namespace
 
 namespace UISystem {
@@ -163,6 +212,7 @@ void Draw(std::vector<OverlayQuad>& quads, int width, int height) {
     };
     WalkAll(glm::vec2(width, height), visit);
     GlyphAtlas::Flush();
+    Batch(quads, before);
     g_lastQuads = static_cast<int>(quads.size() - before);
 }
 

@@ -228,6 +228,28 @@ TEST_F(ControlsTest, ImagesTakeNativeSizesFillAndTurnGrey) {
     EXPECT_EQ(draw(), 0u);
 }
 
+TEST_F(ControlsTest, DrawingBatchesByTextureWithoutChangingWhatCovers) {
+    auto a = std::make_shared<Texture2D>(4, 4), b = std::make_shared<Texture2D>(4, 4);
+    auto make = [&](const char* name, const TexturePtr& t, glm::vec2 pos) {
+        Image* i = Box(name, canvas->transform(), {100, 100}, pos);
+        i->sprite = Sprites::FromTexture(t);
+        return i;
+    };
+    make("A1", a, {0, 0});
+    make("B", b, {50, 0});      // over A1
+    make("A2", a, {100, 0});    // over B: must stay above it
+    make("A3", a, {-400, 0});   // apart from all: joins A1's batch
+    std::vector<OverlayQuad> quads;
+    UISystem::Draw(quads, 1080, 1920);
+    ASSERT_EQ(quads.size(), 4u);
+    std::vector<float> xs;
+    for (auto& q : quads) xs.push_back(q.position.x - 490);
+    EXPECT_EQ(xs, (std::vector<float>{0, -400, 50, 100}));
+    EXPECT_EQ(quads[0].texture, a.get());
+    EXPECT_EQ(quads[1].texture, a.get());
+    EXPECT_EQ(quads[2].texture, b.get());
+}
+
 TEST_F(ControlsTest, BounceButtonShrinksWhilePressedAndSpringsBack) {
     Image* image = Box("Bounce", canvas->transform(), {200, 200}, {0, 0});
     auto* button = image->gameObject()->AddComponent<BounceButton>();

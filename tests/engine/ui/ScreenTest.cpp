@@ -108,7 +108,7 @@ TEST_F(ScreenTest, SampleScreenPictureMatchesItsReference) {
     ASSERT_EQ(w, kWidth);
     // One pass over the frame: texts share the glyph atlas, images the sprite atlas.
     int uiCalls = RenderSystem::Get().GetDrawCallCount();
-    EXPECT_LE(uiCalls, 24);
+    EXPECT_LE(uiCalls, 6) << "quads reordered into few batches where no overlap forbids it";
 
     if (std::getenv("ROLLWORK_UPDATE_PICTURES")) ASSERT_TRUE(WritePng(kReference, rgba, w, h));
     int rw = 0, rh = 0, n = 0;
