@@ -23,6 +23,7 @@ struct Library {
     void Close() {
         chains.clear();
         for (auto& [key, f] : files) {
+            if (!f) continue;  // a file that would not open
             if (f->hb) hb_font_destroy(f->hb);
             if (f->ft) FT_Done_Face(f->ft);
         }

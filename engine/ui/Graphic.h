@@ -22,6 +22,7 @@ struct UIDrawContext {
     std::vector<OverlayQuad>* quads = nullptr;
     glm::mat4 localToScreen{1.0f};  // local units to screen pixels, origin top-left, y down
     float pixelScale = 1.0f;        // screen pixels per local unit (canvas scale × node scales)
+    float canvasScale = 1.0f;       // screen pixels per canvas unit
     float alpha = 1.0f;             // canvas groups' alpha above it
     bool clip = false;
     glm::vec4 clipRect{0.0f};       // x, y, width, height in screen pixels (top-left origin)

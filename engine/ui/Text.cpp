@@ -79,7 +79,11 @@ void Text::Populate(const UIDrawContext& ctx) {
     }
     float blockHeight = l.lineHeight + step * (shown - 1);
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ctx.pixelScale)));
+    // Glyphs are rasterised for the canvas's scale only: a node scaled by a tween stretches them
+    // for a moment instead of filling the atlas with every size it passes through.
+    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ctx.canvasScale)));
+    float stretch = ctx.canvasScale > 0.0f ? ctx.pixelScale / ctx.canvasScale : 1.0f;
+    bool exact = std::abs(stretch - 1.0f) < 1e-4f;
     Color c = drawColor();
     for (int li = 0; li < shown; ++li) {
         const LaidLine& line = l.lines[li];
@@ -91,9 +95,10 @@ void Text::Populate(const UIDrawContext& ctx) {
             if (!img || !img->texture) continue;
             // The pen on the screen, snapped to whole pixels so that glyphs stay crisp.
             glm::vec2 pen(ctx.localToScreen * glm::vec4(x0 + lg.x, baseline + lg.y, 0.0f, 1.0f));
-            pen = glm::round(pen);
-            glm::vec2 topLeft = pen + glm::vec2(img->bearingX, -img->bearingY);
-            EmitScreenQuad(ctx, topLeft, glm::vec2(img->width, img->height), img->uvMin, img->uvMax, img->texture, c);
+            if (exact) pen = glm::round(pen);
+            glm::vec2 topLeft = pen + glm::vec2(img->bearingX, -img->bearingY) * stretch;
+            EmitScreenQuad(ctx, topLeft, glm::vec2(img->width, img->height) * stretch, img->uvMin, img->uvMax,
+                           img->texture, c);
         }
     }
 }

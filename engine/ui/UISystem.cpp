@@ -58,6 +58,7 @@ void LayoutNode(Transform* t) {
 
 struct WalkState {
     glm::mat4 toScreen;  // node space to screen pixels (top-left origin)
+    float canvasScale;
     float alpha;
     bool blocks;
     bool clip;
@@ -112,6 +113,7 @@ void WalkAll(glm::vec2 screen, Visit& visit) {
         s.toScreen = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, screen.y, 0.0f)) *
                      glm::scale(glm::mat4(1.0f), glm::vec3(scale, -scale, 1.0f)) *
                      glm::translate(glm::mat4(1.0f), glm::vec3(-min, 0.0f));
+        s.canvasScale = scale;
         s.alpha = 1.0f;
         s.blocks = true;
         s.clip = false;
@@ -203,6 +205,7 @@ void Draw(std::vector<OverlayQuad>& quads, int width, int height) {
         ctx.localToScreen = s.toScreen;
         // Pixels per local unit: the area scale of the mapping (exact for uniform scales).
         ctx.pixelScale = std::sqrt(std::abs(s.toScreen[0][0] * s.toScreen[1][1] - s.toScreen[0][1] * s.toScreen[1][0]));
+        ctx.canvasScale = s.canvasScale;
         ctx.alpha = s.alpha;
         ctx.clip = s.clip;
         ctx.clipRect = s.clipRect;

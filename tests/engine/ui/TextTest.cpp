@@ -189,6 +189,14 @@ TEST_F(TextComponentTest, DrawingBuildsEachGlyphOnceAndAlignsLines) {
     quads.clear();
     UISystem::Draw(quads, 1080, 1920);
     EXPECT_EQ(GlyphAtlas::glyphCount(), glyphs) << "a second frame rasterises nothing";
+    // A bouncing node stretches its glyphs rather than rasterising every size it passes through.
+    float width = quads[0].size.x;
+    rt->transform()->SetLocalScale({0.93f, 0.93f, 1.0f});
+    quads.clear();
+    UISystem::Draw(quads, 1080, 1920);
+    EXPECT_EQ(GlyphAtlas::glyphCount(), glyphs);
+    EXPECT_NEAR(quads[0].size.x, width * 0.93f, 1e-3f);
+    rt->transform()->SetLocalScale({1, 1, 1});
     // Alpha reaches the quads.
     text->color.a = 0.5f;
     quads.clear();
