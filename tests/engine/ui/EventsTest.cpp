@@ -210,6 +210,18 @@ TEST_F(EventsTest, MovingAcrossObjectsSendsExitAndEnterButNotToTheirCommonParent
     EXPECT_EQ(p->log.back(), "exit");
 }
 
+TEST_F(EventsTest, TheFramesPointerEventsFromInputAreRouted) {
+    Image* box = Box("Box", canvas->transform(), {200, 200}, {0, 0});
+    auto* button = box->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Input::Inject(InputEvent::MakePointer(0.0, PointerEventType::Down, 0, At(10, 10)));
+    Input::Inject(InputEvent::MakePointer(0.0, PointerEventType::Up, 0, At(10, 10)));
+    ASSERT_EQ(Input::PointerEvents().size(), 2u);
+    EventSystem::UpdateAll();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventsTest, KeysGoToTheSelectedObjectThenToTheRouter) {
     std::vector<KeyCode> routed;
     EventSystem::current()->SetKeyRouter([&](KeyCode k) {
