@@ -60,7 +60,8 @@ void BuildScreen() {
         auto* label = Node("Label", row->transform(), {600, 80}, {0, 0})->gameObject()->AddComponent<Text>();
         label->text = "Stage " + std::to_string(i + 1) + " 第" + std::to_string(i + 1) + "关 rolling";
         label->fontSize = 40;
-        auto* count = Node("Count", row->transform(), {100, 80}, {350, 0})->gameObject()->AddComponent<Text>();
+        auto* count =
+            Node("Count", row->transform(), {100, 80}, {350, 0})->gameObject()->AddComponent<Text>();
         count->text = "x" + std::to_string(i);
         count->fontSize = 40;
         row->gameObject()->AddComponent<Button>();

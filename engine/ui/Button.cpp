@@ -15,7 +15,9 @@ ENGINE_REGISTER(BounceButton, Button) {
     type.Field("duration", &BounceButton::duration);
 }
 
-void Button::OnPointerClick(PointerEventData& e) { Press(); }
+void Button::OnPointerClick(PointerEventData& e) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;

@@ -36,9 +36,13 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
     return std::exp2(lw + (lh - lw) * match);
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const {
+    return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+}
 
-glm::vec2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
+glm::vec2 Canvas::size() const {
+    return ScreenSize() / scaleFactor();
+}
 
 glm::vec2 Canvas::ScreenSize() {
     if (Override().x > 0.0f && Override().y > 0.0f) return Override();
@@ -46,17 +50,24 @@ glm::vec2 Canvas::ScreenSize() {
     return {static_cast<float>(rs.GetWidth()), static_cast<float>(rs.GetHeight())};
 }
 
-void Canvas::SetScreenSizeOverride(glm::vec2 size) { Override() = size; }
+void Canvas::SetScreenSizeOverride(glm::vec2 size) {
+    Override() = size;
+}
 
-RectTransform* Canvas::rectTransform() const { return uilookup::Get<RectTransform>(gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return uilookup::Get<RectTransform>(gameObject());
+}
 
 std::vector<Canvas*> Canvas::AllCanvases() {
     std::vector<Canvas*> out = Enabled();
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
-void Canvas::OnEnable() { Enabled().push_back(this); }
+void Canvas::OnEnable() {
+    Enabled().push_back(this);
+}
 
 void Canvas::OnDisable() {
     auto& list = Enabled();

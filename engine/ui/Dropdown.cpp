@@ -50,7 +50,8 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = _value >= 0 && _value < static_cast<int>(options.size()) ? &options[_value] : nullptr;
+    const OptionData* o =
+        _value >= 0 && _value < static_cast<int>(options.size()) ? &options[_value] : nullptr;
     if (Text* t = captionText.Get()) t->text = o ? o->text : std::string();
     if (Image* i = captionImage.Get()) {
         i->sprite = o ? o->image : nullptr;
@@ -60,8 +61,10 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
     if (!IsInteractable()) return;
-    if (IsExpanded()) Hide();
-    else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
 namespace {
@@ -103,7 +106,8 @@ void Dropdown::Show() {
 
     Text* caption = captionText.Get();
     for (std::size_t i = 0; i < options.size(); ++i) {
-        RectTransform* item = MakeNode("Item " + std::to_string(i) + ": " + options[i].text, list->transform());
+        RectTransform* item =
+            MakeNode("Item " + std::to_string(i) + ": " + options[i].text, list->transform());
         item->anchorMin = item->anchorMax = item->pivot = {0.0f, 1.0f};
         item->sizeDelta = {width, itemHeight};
         item->SetAnchoredPosition({0.0f, -itemHeight * static_cast<float>(i)});
@@ -165,8 +169,10 @@ void Dropdown::OnDisable() {
 
 void DropdownItem::OnPointerClick(PointerEventData& e) {
     if (Dropdown* d = dropdown.Get()) {
-        if (index < 0) d->Hide();
-        else d->OnItemChosen(index);
+        if (index < 0)
+            d->Hide();
+        else
+            d->OnItemChosen(index);
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ENGINE_REGISTER(EventSystem, Behaviour) { type.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
+ENGINE_REGISTER(EventSystem, Behaviour) {
+    type.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+}
 
 namespace {
 std::vector<EventSystem*>& Systems() {
@@ -18,9 +20,13 @@ std::vector<EventSystem*>& Systems() {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() { return Systems().empty() ? nullptr : Systems().front(); }
+EventSystem* EventSystem::current() {
+    return Systems().empty() ? nullptr : Systems().front();
+}
 
-void EventSystem::OnEnable() { Systems().push_back(this); }
+void EventSystem::OnEnable() {
+    Systems().push_back(this);
+}
 void EventSystem::OnDisable() {
     auto& s = Systems();
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -62,7 +68,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != _pointers.end() && it->second.pointerEnter;
 }
 
-GameObject* EventSystem::currentSelectedGameObject() const { return _selected.Get(); }
+GameObject* EventSystem::currentSelectedGameObject() const {
+    return _selected.Get();
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* old = _selected.Get();
@@ -96,7 +104,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
 void EventSystem::Release(PointerEventData& data, GameObject* current, bool cancelled) {
     if (cancelled) {
         GameObject* target = data.pointerPress ? data.pointerPress.Get() : data.rawPointerPress.Get();
-        ExecuteHierarchy<IPointerCancelHandler>(target, [&](IPointerCancelHandler& h) { h.OnPointerCancel(data); });
+        ExecuteHierarchy<IPointerCancelHandler>(target,
+                                                [&](IPointerCancelHandler& h) { h.OnPointerCancel(data); });
     } else {
         if (GameObject* press = data.pointerPress.Get())
             Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
@@ -107,7 +116,8 @@ void EventSystem::Release(PointerEventData& data, GameObject* current, bool canc
             double now = Time::unscaledTime;
             data.clickCount = now - data.clickTime < 0.3 ? data.clickCount + 1 : 1;
             data.clickTime = now;
-            Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            Execute<IPointerClickHandler>(clickHandler,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         }
     }
     if (data.pointerDrag && data.dragging)
@@ -140,7 +150,8 @@ void EventSystem::ProcessPointerEvent(const PointerEvent& event, int touchCount)
             data.useDragThreshold = true;
             data.pressPosition = event.position;
             data.rawPointerPress = Ref<GameObject>(current);
-            GameObject* press = ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+            GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+                current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             current = data.pointerCurrentRaycast.Get();  // handlers may destroy objects: re-read
             if (!press) press = GetEventHandler<IPointerClickHandler>(current);
             data.pointerPress = Ref<GameObject>(press);
@@ -150,7 +161,8 @@ void EventSystem::ProcessPointerEvent(const PointerEvent& event, int touchCount)
             GameObject* drag = GetEventHandler<IDragHandler>(current);
             data.pointerDrag = Ref<GameObject>(drag);
             if (drag)
-                Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+                Execute<IInitializePotentialDragHandler>(
+                    drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
             break;
         }
         case PointerEventType::Move: {
@@ -165,7 +177,8 @@ void EventSystem::ProcessPointerEvent(const PointerEvent& event, int touchCount)
                     data.dragging = true;
                     if (data.pointerPress && data.pointerPress.Get() != drag) {
                         // The drag takes over: the press ends without a click.
-                        Execute<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+                        Execute<IPointerUpHandler>(data.pointerPress.Get(),
+                                                   [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
                         data.eligibleForClick = false;
                         data.pointerPress.Reset();
                     }

@@ -77,6 +77,8 @@ std::vector<Face*>& Chain(const std::string& font) {
     return lib.chains.emplace(font, std::move(faces)).first->second;
 }
 
-void CloseAll() { Lib().Close(); }
+void CloseAll() {
+    Lib().Close();
+}
 
 }  // namespace engine::fontfaces

@@ -30,7 +30,8 @@ struct Key {
 };
 struct KeyHash {
     std::size_t operator()(const Key& k) const {
-        return std::hash<const void*>()(k.face) ^ (std::size_t(k.glyph) * 0x9E3779B97F4A7C15ull) ^ (std::size_t(k.size) << 40);
+        return std::hash<const void*>()(k.face) ^ (std::size_t(k.glyph) * 0x9E3779B97F4A7C15ull) ^
+               (std::size_t(k.size) << 40);
     }
 };
 
@@ -126,8 +127,12 @@ const GlyphImage* Get(const std::string& font, int face, unsigned glyph, int pix
     return &atlas.glyphs.emplace(key, image).first->second;
 }
 
-int glyphCount() { return static_cast<int>(A().glyphs.size()); }
-int pageCount() { return static_cast<int>(A().pages.size()); }
+int glyphCount() {
+    return static_cast<int>(A().glyphs.size());
+}
+int pageCount() {
+    return static_cast<int>(A().pages.size());
+}
 
 void Clear() {
     A().glyphs.clear();

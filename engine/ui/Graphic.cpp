@@ -35,7 +35,9 @@ int CanvasGroup::FindAnimatedProperty(std::string_view name) const {
     return name == "alpha" || name == "_Alpha" ? 0 : -1;
 }
 
-RectTransform* Graphic::rectTransform() const { return uilookup::Get<RectTransform>(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return uilookup::Get<RectTransform>(gameObject());
+}
 
 void Graphic::EmitQuad(const UIDrawContext& ctx, glm::vec2 a, glm::vec2 b, glm::vec2 uvMin, glm::vec2 uvMax,
                        const Texture2D* texture, const Color& c) const {

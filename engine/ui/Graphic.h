@@ -25,7 +25,7 @@ struct UIDrawContext {
     float canvasScale = 1.0f;       // screen pixels per canvas unit
     float alpha = 1.0f;             // canvas groups' alpha above it
     bool clip = false;
-    glm::vec4 clipRect{0.0f};       // x, y, width, height in screen pixels (top-left origin)
+    glm::vec4 clipRect{0.0f};  // x, y, width, height in screen pixels (top-left origin)
 };
 
 // Animation clips drive a graphic's colour as "material._Color" (or "material.color") and its

@@ -32,7 +32,9 @@ MaterialPtr Image::GrayscaleMaterial() {
     return m;
 }
 
-bool Image::drawsGrey() const { return material && material->GetFloat("_Grayscale") >= 0.5f; }
+bool Image::drawsGrey() const {
+    return material && material->GetFloat("_Grayscale") >= 0.5f;
+}
 
 void Image::SetNativeSize() {
     if (!sprite) return;
@@ -42,7 +44,9 @@ void Image::SetNativeSize() {
     rt->sizeDelta = sprite->size();
 }
 
-void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); }
+void Image::SetFillAmount(float f) {
+    fillAmount = std::clamp(f, 0.0f, 1.0f);
+}
 
 void Image::Populate(const UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
@@ -51,15 +55,18 @@ void Image::Populate(const UIDrawContext& ctx) {
     glm::vec2 a = r.min(), b = r.max();
     const Texture2D* tex = sprite ? sprite->texture.get() : nullptr;
     if (tex && drawsGrey()) tex = Sprites::Greyscale(tex);
-    glm::vec2 uv0 = sprite ? sprite->uvMin() : glm::vec2(0.0f), uv1 = sprite ? sprite->uvMax() : glm::vec2(1.0f);
+    glm::vec2 uv0 = sprite ? sprite->uvMin() : glm::vec2(0.0f),
+              uv1 = sprite ? sprite->uvMax() : glm::vec2(1.0f);
     Color c = drawColor();
 
     if (preserveAspect && sprite && type != ImageType::Sliced) {
         float sa = sprite->rect.z / std::max(sprite->rect.w, 1.0f), ra = r.width / std::max(r.height, 1e-6f);
         glm::vec2 center = r.center();
         glm::vec2 size = r.size();
-        if (sa > ra) size.y = size.x / sa;
-        else size.x = size.y * sa;
+        if (sa > ra)
+            size.y = size.x / sa;
+        else
+            size.x = size.y * sa;
         a = center - size * 0.5f;
         b = center + size * 0.5f;
     }
@@ -104,7 +111,8 @@ void Image::Populate(const UIDrawContext& ctx) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                EmitQuad(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, tex, c);
+                EmitQuad(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]},
+                         tex, c);
             }
         return;
     }

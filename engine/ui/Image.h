@@ -1,7 +1,7 @@
 // Image: a sprite (or a plain colour) in its rectangle, tinted by its colour. Simple, sliced
-// (field "imageType" in templates; nine parts, the sprite's border unstretched) or filled (horizontally or vertically, from
-// `fillOrigin`, by `fillAmount`). A material whose "_Grayscale" is 1 (the UI's "UI/Grayscale")
-// draws the sprite in grey.
+// (field "imageType" in templates; nine parts, the sprite's border unstretched) or filled (horizontally or
+// vertically, from `fillOrigin`, by `fillAmount`). A material whose "_Grayscale" is 1 (the UI's
+// "UI/Grayscale") draws the sprite in grey.
 #pragma once
 
 #include "engine/render/Material.h"

@@ -59,7 +59,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(_text);
 }
 
-void InputField::OnPointerClick(PointerEventData& e) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData& e) {
+    ActivateInputField();
+}
 
 bool InputField::OnKeyDown(KeyCode key) {
     if (!_focused) return false;
@@ -70,7 +72,8 @@ bool InputField::OnKeyDown(KeyCode key) {
         case KeyCode::Return:
         case KeyCode::KeypadEnter:
         case KeyCode::Escape:
-            if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
+            if (EventSystem* es = EventSystem::current();
+                es && es->currentSelectedGameObject() == gameObject())
                 es->SetSelectedGameObject(nullptr);  // deselecting ends the edit
             DeactivateInputField();
             return true;

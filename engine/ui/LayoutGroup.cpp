@@ -84,7 +84,8 @@ float GetPreferredSize(const RectTransform* rect, int axis) {
     return std::max({best, GetMinSize(rect, axis), 0.0f});
 }
 float GetMinSize(const RectTransform* rect, int axis) {
-    if (LayoutElement* e = ElementOf(rect->gameObject())) return std::max(0.0f, axis == 0 ? e->minWidth : e->minHeight);
+    if (LayoutElement* e = ElementOf(rect->gameObject()))
+        return std::max(0.0f, axis == 0 ? e->minWidth : e->minHeight);
     return 0.0f;
 }
 }  // namespace LayoutUtility
@@ -93,10 +94,13 @@ float VerticalLayoutGroup::preferredSize(int axis) const {
     float total = 0.0f;
     int count = 0;
     ForLayoutChildren(transform(), [&](RectTransform* rt) {
-        float s = (axis == 1 ? childControlHeight : childControlWidth) ? LayoutUtility::GetPreferredSize(rt, axis)
-                                                                      : rt->rect().size()[axis];
-        if (axis == 1) total += s;
-        else total = std::max(total, s);
+        float s = (axis == 1 ? childControlHeight : childControlWidth)
+                      ? LayoutUtility::GetPreferredSize(rt, axis)
+                      : rt->rect().size()[axis];
+        if (axis == 1)
+            total += s;
+        else
+            total = std::max(total, s);
         ++count;
     });
     if (axis == 1) return total + spacing * std::max(0, count - 1) + padding.top + padding.bottom;
@@ -116,7 +120,9 @@ void VerticalLayoutGroup::ApplyLayout() {
         if (childControlWidth) {
             // Width first: a text's preferred height depends on it.
             rt->anchorMin.x = rt->anchorMax.x = 0.0f;
-            rt->sizeDelta.x = childForceExpandWidth ? innerWidth : std::min(innerWidth, LayoutUtility::GetPreferredSize(rt, 0));
+            rt->sizeDelta.x = childForceExpandWidth
+                                  ? innerWidth
+                                  : std::min(innerWidth, LayoutUtility::GetPreferredSize(rt, 0));
         }
         float h = childControlHeight ? LayoutUtility::GetPreferredSize(rt, 1) : rt->rect().height;
         items.emplace_back(rt, h);
@@ -137,7 +143,9 @@ void VerticalLayoutGroup::ApplyLayout() {
         if (!childControlWidth) rt->anchorMin.x = rt->anchorMax.x = 0.0f;
         if (childControlHeight) rt->sizeDelta.y = h;
         UIRect cr = rt->rect();
-        float x = padding.left + (column == 0 ? 0.0f : column == 1 ? (innerWidth - cr.width) * 0.5f : innerWidth - cr.width);
+        float x = padding.left + (column == 0   ? 0.0f
+                                  : column == 1 ? (innerWidth - cr.width) * 0.5f
+                                                : innerWidth - cr.width);
         glm::vec2 pos(x + cr.width * rt->pivot.x, -(y + h * (1.0f - rt->pivot.y)));
         // The parent's rectangle may not start at its pivot: offsets count from its top-left.
         if (rt->anchoredPosition != pos) rt->SetAnchoredPosition(pos);

@@ -102,7 +102,8 @@ glm::mat4 RectTransform::CanvasMatrix() const {
 void RectTransform::GetCanvasCorners(glm::vec2 corners[4]) const {
     UIRect r = rect();
     glm::mat4 m = CanvasMatrix();
-    glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    glm::vec2 local[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (int i = 0; i < 4; ++i) corners[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
 }
 

@@ -38,7 +38,8 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, glm::vec2 scr
 
 bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint, const Camera* uiCamera) {
     glm::vec2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, uiCamera, local) && rect->rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, uiCamera, local) &&
+           rect->rect().Contains(local);
 }
 
 glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& worldPoint) {

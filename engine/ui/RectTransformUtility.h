@@ -14,9 +14,10 @@ class RectTransform;
 namespace RectTransformUtility {
 // The screen point in `rect`'s local space (relative to its pivot). False when the rectangle has
 // no canvas or its mapping cannot be inverted.
-bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, glm::vec2 screenPoint, const Camera* uiCamera,
-                                        glm::vec2& localPoint);
-bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint, const Camera* uiCamera = nullptr);
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, glm::vec2 screenPoint,
+                                        const Camera* uiCamera, glm::vec2& localPoint);
+bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint,
+                                  const Camera* uiCamera = nullptr);
 // Where a world point appears on the screen through a 3D camera (pixels, origin bottom-left).
 glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& worldPoint);
 // The local point of `rect` at a screen point (the position a child anchored at the pivot takes).

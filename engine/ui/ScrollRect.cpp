@@ -88,8 +88,10 @@ glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
             min[axis] -= excess * c->pivot[axis];
             max[axis] += excess * (1.0f - c->pivot[axis]);
         }
-        if (min[axis] > view.min()[axis]) offset[axis] = view.min()[axis] - min[axis];
-        else if (max[axis] < view.max()[axis]) offset[axis] = view.max()[axis] - max[axis];
+        if (min[axis] > view.min()[axis])
+            offset[axis] = view.min()[axis] - min[axis];
+        else if (max[axis] < view.max()[axis])
+            offset[axis] = view.max()[axis] - max[axis];
     }
     return offset;
 }
@@ -98,7 +100,9 @@ bool ScrollRect::LocalPointer(const PointerEventData& e, glm::vec2& out) const {
     return RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, nullptr, out);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) { velocity = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
+    velocity = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
@@ -125,7 +129,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& e) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData& e) {
+    _dragging = false;
+}
 
 void ScrollRect::SetContentAnchoredPosition(glm::vec2 p) {
     RectTransform* c = content.Get();
@@ -157,7 +163,8 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && offset[axis] != 0.0f) {
                 float speed = velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
+                position[axis] =
+                    SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
                 if (std::abs(speed) < 1.0f) speed = 0.0f;
                 velocity[axis] = speed;
             } else if (inertia) {
@@ -168,7 +175,8 @@ void ScrollRect::LateUpdate() {
                 velocity[axis] = 0.0f;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition);
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition);
         SetContentAnchoredPosition(position);
     }
     if (_dragging && inertia && dt > 0.0f) {

@@ -28,10 +28,13 @@ void Selectable::OnPointerDown(PointerEventData& e) {
     if (IsInteractable()) _pressed = true;
 }
 
-void Selectable::OnPointerUp(PointerEventData& e) { _pressed = false; }
+void Selectable::OnPointerUp(PointerEventData& e) {
+    _pressed = false;
+}
 
 void Selectable::Update() {
-    if (Graphic* g = graphic()) g->stateTint = !IsInteractable() ? disabledColor : _pressed ? pressedColor : normalColor;
+    if (Graphic* g = graphic())
+        g->stateTint = !IsInteractable() ? disabledColor : _pressed ? pressedColor : normalColor;
 }
 
 void Selectable::OnDisable() {

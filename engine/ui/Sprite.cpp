@@ -2,8 +2,8 @@
 // sprites are made on it.
 #include "engine/ui/Sprite.h"
 
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>
@@ -82,9 +82,10 @@ std::shared_ptr<void> ReadAtlas(const AssetFile& file) {
         auto num = [&](const char* k, float def) {
             return s.contains(k) && s[k].is_number() ? s[k].get<float>() : def;
         };
-        e.rect = {num("x", 0), num("y", 0), num("w", float(decoded->width)), num("h", float(decoded->height))};
-        if (e.rect.x < 0 || e.rect.y < 0 || e.rect.z <= 0 || e.rect.w <= 0 || e.rect.x + e.rect.z > decoded->width ||
-            e.rect.y + e.rect.w > decoded->height) {
+        e.rect = {num("x", 0), num("y", 0), num("w", float(decoded->width)),
+                  num("h", float(decoded->height))};
+        if (e.rect.x < 0 || e.rect.y < 0 || e.rect.z <= 0 || e.rect.w <= 0 ||
+            e.rect.x + e.rect.z > decoded->width || e.rect.y + e.rect.w > decoded->height) {
             Log::ErrorF("UI", "{}: /sprites/{} ({}) lies outside the picture", file.file.string(), i, e.name);
             continue;
         }

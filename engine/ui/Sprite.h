@@ -19,10 +19,10 @@
 namespace engine {
 
 struct Sprite {
-    std::string name;      // the full reference ("Altas/HUD/ball") when it came from an atlas
+    std::string name;  // the full reference ("Altas/HUD/ball") when it came from an atlas
     TexturePtr texture;
-    glm::vec4 rect{0.0f};  // x, y (top-left), width, height in the texture's pixels
-    glm::vec4 border{0.0f};  // left, bottom, right, top in pixels
+    glm::vec4 rect{0.0f};     // x, y (top-left), width, height in the texture's pixels
+    glm::vec4 border{0.0f};   // left, bottom, right, top in pixels
     glm::vec2 uvMin() const;  // top-left
     glm::vec2 uvMax() const;  // bottom-right
     glm::vec2 size() const { return {rect.z, rect.w}; }

@@ -10,8 +10,14 @@
 
 namespace engine {
 
-ENGINE_ENUM(TextAnchor, {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                         {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+ENGINE_ENUM(TextAnchor, {{"UpperLeft", 0},
+                         {"UpperCenter", 1},
+                         {"UpperRight", 2},
+                         {"MiddleLeft", 3},
+                         {"MiddleCenter", 4},
+                         {"MiddleRight", 5},
+                         {"LowerLeft", 6},
+                         {"LowerCenter", 7},
                          {"LowerRight", 8}});
 ENGINE_ENUM(HorizontalWrapMode, {{"Wrap", 0}, {"Overflow", 1}});
 ENGINE_ENUM(VerticalWrapMode, {{"Truncate", 0}, {"Overflow", 1}});
@@ -35,9 +41,13 @@ TextLayoutOptions Text::Options(float width) const {
     return o;
 }
 
-float Text::GetPreferredHeight(float width) const { return TextLayout::PreferredHeight(text, Options(width)); }
+float Text::GetPreferredHeight(float width) const {
+    return TextLayout::PreferredHeight(text, Options(width));
+}
 
-float Text::preferredHeight() const { return layout().height; }
+float Text::preferredHeight() const {
+    return layout().height;
+}
 
 float Text::preferredWidth() const {
     TextLayoutOptions o = Options(0.0f);
@@ -51,8 +61,9 @@ const TextLayoutResult& Text::layout() const {
     RectTransform* rt = rectTransform();
     TextLayoutOptions o = Options(rt ? rt->rect().width : 0.0f);
     unsigned fonts = FontRegistry::Get().version();
-    if (!_built || _builtText != text || o.font != _builtOptions.font || o.fontSize != _builtOptions.fontSize ||
-        o.lineSpacing != _builtOptions.lineSpacing || o.wrapWidth != _builtOptions.wrapWidth || fonts != _builtFonts) {
+    if (!_built || _builtText != text || o.font != _builtOptions.font ||
+        o.fontSize != _builtOptions.fontSize || o.lineSpacing != _builtOptions.lineSpacing ||
+        o.wrapWidth != _builtOptions.wrapWidth || fonts != _builtFonts) {
         TextLayout::Build(text, o, _layout);
         _builtText = text;
         _builtOptions = o;
@@ -74,11 +85,14 @@ void Text::Populate(const UIDrawContext& ctx) {
     int shown = static_cast<int>(l.lines.size());
     if (verticalOverflow == VerticalWrapMode::Truncate) {
         shown = 0;
-        while (shown < static_cast<int>(l.lines.size()) && l.lineHeight + step * shown <= r.height + 0.01f) ++shown;
+        while (shown < static_cast<int>(l.lines.size()) && l.lineHeight + step * shown <= r.height + 0.01f)
+            ++shown;
         if (shown == 0) return;
     }
     float blockHeight = l.lineHeight + step * (shown - 1);
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
+    float top = row == 0   ? r.y + r.height
+                : row == 1 ? r.y + (r.height + blockHeight) * 0.5f
+                           : r.y + blockHeight;
     // Glyphs are rasterised for the canvas's scale only: a node scaled by a tween stretches them
     // for a moment instead of filling the atlas with every size it passes through.
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ctx.canvasScale)));
@@ -87,7 +101,9 @@ void Text::Populate(const UIDrawContext& ctx) {
     Color c = drawColor();
     for (int li = 0; li < shown; ++li) {
         const LaidLine& line = l.lines[li];
-        float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
+        float x0 = column == 0   ? r.x
+                   : column == 1 ? r.x + (r.width - line.width) * 0.5f
+                                 : r.x + r.width - line.width;
         float baseline = top - l.ascender - step * li;
         for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
             const LaidGlyph& lg = l.glyphs[g];

@@ -17,10 +17,17 @@ namespace {
 
 using fontfaces::Face;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
-bool IsLineFeed(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
+bool IsLineFeed(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029;
+}
 // Characters that take the font of their neighbours rather than choosing one of their own.
-bool IsNeutral(char32_t c) { return IsSpace(c) || IsLineFeed(c) || c == 0xA0 || (c >= 0x300 && c < 0x370) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F); }
+bool IsNeutral(char32_t c) {
+    return IsSpace(c) || IsLineFeed(c) || c == 0xA0 || (c >= 0x300 && c < 0x370) || c == 0x200D ||
+           (c >= 0xFE00 && c <= 0xFE0F);
+}
 
 int ChooseFace(const std::vector<Face*>& faces, char32_t c, int previous, bool& missing) {
     missing = false;
@@ -35,8 +42,8 @@ struct Scratch {
     std::u32string cps;
     std::basic_string<int> offsets;
     std::vector<int> faceOf;
-    std::vector<float> advance;  // per code point
-    std::vector<char> breaks;    // per byte
+    std::vector<float> advance;     // per code point
+    std::vector<char> breaks;       // per byte
     std::vector<LaidGlyph> shaped;  // x relative to the text's start
     std::vector<int> firstGlyphOf;  // per code point: first shaped glyph, or -1
     hb_buffer_t* buffer = nullptr;
@@ -133,7 +140,8 @@ void TextLayout::Build(std::string_view text, const TextLayoutOptions& options, 
 
     // 3. Break opportunities after each code point.
     s.breaks.assign(clean.size(), LINEBREAK_NOBREAK);
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(clean.data()), clean.size(), nullptr, s.breaks.data());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(clean.data()), clean.size(), nullptr,
+                        s.breaks.data());
     auto breakAfter = [&](int i) { return s.breaks[s.offsets[i + 1] - 1]; };
 
     // 4. Greedy lines.
@@ -170,8 +178,8 @@ void TextLayout::Build(std::string_view text, const TextLayoutOptions& options, 
         out.lines.push_back(line);
     };
     int lineStart = 0;
-    float width = 0.0f;       // of [lineStart, i]
-    int lastBreak = -1;       // a break is allowed after this code point
+    float width = 0.0f;  // of [lineStart, i]
+    int lastBreak = -1;  // a break is allowed after this code point
     float widthAtBreak = 0.0f;
     for (int i = 0; i < n; ++i) {
         char32_t c = s.cps[i];

@@ -12,11 +12,11 @@
 namespace engine {
 
 struct LaidGlyph {
-    int face = 0;         // index of the font in the chain (the glyph atlas key)
-    unsigned glyph = 0;   // glyph index in that font
-    float x = 0.0f;       // pen position from the line's start
-    float y = 0.0f;       // offset from the baseline, up positive
-    int codePoint = 0;    // index of the code point it comes from
+    int face = 0;        // index of the font in the chain (the glyph atlas key)
+    unsigned glyph = 0;  // glyph index in that font
+    float x = 0.0f;      // pen position from the line's start
+    float y = 0.0f;      // offset from the baseline, up positive
+    int codePoint = 0;   // index of the code point it comes from
 };
 
 struct LaidLine {
@@ -26,7 +26,7 @@ struct LaidLine {
 };
 
 struct TextLayoutOptions {
-    std::string font;          // a FontRegistry chain name; "" for the default
+    std::string font;  // a FontRegistry chain name; "" for the default
     int fontSize = 14;
     float lineSpacing = 1.0f;  // multiplies the font's line height between baselines
     float wrapWidth = -1.0f;   // < 0: no wrapping (only line feeds break)

@@ -19,7 +19,8 @@ template <typename T>
 T* GetEnabled(const GameObject* o) {
     const TypeInfo& want = T::StaticType();
     for (auto& c : o->components())
-        if (!c->IsDestroying() && c->GetType().IsA(want) && c->isActiveAndEnabled()) return static_cast<T*>(c.get());
+        if (!c->IsDestroying() && c->GetType().IsA(want) && c->isActiveAndEnabled())
+            return static_cast<T*>(c.get());
     return nullptr;
 }
 

@@ -87,7 +87,8 @@ void Walk(Transform* t, WalkState s, bool isCanvasRoot, Visit& visit) {
     if (rt && uilookup::GetEnabled<RectMask2D>(o)) {
         UIRect r = rt->rect();
         glm::vec2 lo(1e30f), hi(-1e30f);
-        for (glm::vec2 p : {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
+        for (glm::vec2 p :
+             {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
             glm::vec2 q(s.toScreen * glm::vec4(p, 0.0f, 1.0f));
             lo = glm::min(lo, q);
             hi = glm::max(hi, q);
@@ -188,7 +189,9 @@ void Uninstall() {
     g_overlayId = 0;
 }
 
-bool installed() { return g_overlayId != 0; }
+bool installed() {
+    return g_overlayId != 0;
+}
 
 void UpdateLayout() {
     for (Canvas* canvas : Canvas::AllCanvases())
@@ -204,14 +207,16 @@ void Draw(std::vector<OverlayQuad>& quads, int width, int height) {
         ctx.quads = &quads;
         ctx.localToScreen = s.toScreen;
         // Pixels per local unit: the area scale of the mapping (exact for uniform scales).
-        ctx.pixelScale = std::sqrt(std::abs(s.toScreen[0][0] * s.toScreen[1][1] - s.toScreen[0][1] * s.toScreen[1][0]));
+        ctx.pixelScale =
+            std::sqrt(std::abs(s.toScreen[0][0] * s.toScreen[1][1] - s.toScreen[0][1] * s.toScreen[1][0]));
         ctx.canvasScale = s.canvasScale;
         ctx.alpha = s.alpha;
         ctx.clip = s.clip;
         ctx.clipRect = s.clipRect;
         if (ctx.alpha <= 0.0f) return;
         for (auto& c : o->components())
-            if (c->GetType().IsA(Graphic::StaticType()) && c->isActiveAndEnabled()) static_cast<Graphic*>(c.get())->Populate(ctx);
+            if (c->GetType().IsA(Graphic::StaticType()) && c->isActiveAndEnabled())
+                static_cast<Graphic*>(c.get())->Populate(ctx);
     };
     WalkAll(glm::vec2(width, height), visit);
     GlyphAtlas::Flush();
@@ -248,7 +253,9 @@ void Raycast(glm::vec2 screenPoint, std::vector<UIRaycastHit>& out) {
     std::reverse(out.begin(), out.end());
 }
 
-int lastQuadCount() { return g_lastQuads; }
+int lastQuadCount() {
+    return g_lastQuads;
+}
 
 }  // namespace UISystem
 }  // namespace engine

@@ -236,9 +236,9 @@ TEST_F(ControlsTest, DrawingBatchesByTextureWithoutChangingWhatCovers) {
         return i;
     };
     make("A1", a, {0, 0});
-    make("B", b, {50, 0});      // over A1
-    make("A2", a, {100, 0});    // over B: must stay above it
-    make("A3", a, {-400, 0});   // apart from all: joins A1's batch
+    make("B", b, {50, 0});     // over A1
+    make("A2", a, {100, 0});   // over B: must stay above it
+    make("A3", a, {-400, 0});  // apart from all: joins A1's batch
     std::vector<OverlayQuad> quads;
     UISystem::Draw(quads, 1080, 1920);
     ASSERT_EQ(quads.size(), 4u);

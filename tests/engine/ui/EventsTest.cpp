@@ -83,7 +83,8 @@ TEST_F(EventsTest, TheTopmostTargetWinsAndDisabledOnesLetThePointerThrough) {
         {"raycastTarget off", [&](bool on) { front->raycastTarget = on; }},
         {"graphic disabled", [&](bool on) { front->SetEnabled(on); }},
         {"object inactive", [&](bool on) { front->gameObject()->SetActive(on); }},
-        {"group not blocking", [&](bool on) {
+        {"group not blocking",
+         [&](bool on) {
              auto* g = front->gameObject()->GetComponent<CanvasGroup>();
              if (!g) g = front->gameObject()->AddComponent<CanvasGroup>();
              g->blocksRaycasts = on;

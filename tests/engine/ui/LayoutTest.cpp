@@ -103,13 +103,15 @@ TEST_F(LayoutTest, ScreenPointsMapIntoRectanglesAtEveryWindowSize) {
         // The panel's pivot lies at the screen centre moved by its position in canvas units.
         glm::vec2 centre = screen * 0.5f + glm::vec2(100, -200) * s;
         glm::vec2 local;
-        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(panel, centre + glm::vec2(40, 0) * s,
-                                                                             nullptr, local));
+        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            panel, centre + glm::vec2(40, 0) * s, nullptr, local));
         // Scale 2: 40 canvas units are 20 of the panel's own.
         EXPECT_NEAR(local.x, 20.0f, 1e-3f);
         EXPECT_NEAR(local.y, 0.0f, 1e-3f);
-        EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(panel, centre + glm::vec2(199, 199) * s));
-        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(panel, centre + glm::vec2(201, 0) * s));
+        EXPECT_TRUE(
+            RectTransformUtility::RectangleContainsScreenPoint(panel, centre + glm::vec2(199, 199) * s));
+        EXPECT_FALSE(
+            RectTransformUtility::RectangleContainsScreenPoint(panel, centre + glm::vec2(201, 0) * s));
         glm::vec2 back = RectTransformUtility::LocalPointToScreenPoint(panel, local);
         EXPECT_NEAR(back.x, centre.x + 40 * s, 1e-2f);
     }

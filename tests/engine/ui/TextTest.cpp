@@ -127,8 +127,8 @@ TEST(TextLayoutTest, PreferredHeightCountsLinesAtAWidth) {
 
 TEST(TextLayoutTest, AMissingFontFileIsReportedOnceAndTheChainGoesOn) {
     LogCapture log;
-    FontRegistry::Get().Register("Broken", {{"/nonexistent/NoSuchFont.ttf", 0},
-                                            FontRegistry::Get().DefaultChain()[1]});
+    FontRegistry::Get().Register("Broken",
+                                 {{"/nonexistent/NoSuchFont.ttf", 0}, FontRegistry::Get().DefaultChain()[1]});
     TextLayoutOptions o;
     o.font = "Broken";
     o.fontSize = 30;
