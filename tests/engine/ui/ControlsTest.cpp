@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace engine;
@@ -248,6 +249,24 @@ TEST_F(ControlsTest, DrawingBatchesByTextureWithoutChangingWhatCovers) {
     EXPECT_EQ(quads[0].texture, a.get());
     EXPECT_EQ(quads[1].texture, a.get());
     EXPECT_EQ(quads[2].texture, b.get());
+}
+
+TEST_F(ControlsTest, ToggleFlipsOnClickAndFiresOnlyOnChange) {
+    Image* box = Box("Music", canvas->transform(), {100, 100}, {0, 0});
+    auto* toggle = box->gameObject()->AddComponent<Toggle>();
+    Image* check = Box("Check", box->transform(), {50, 50}, {0, 0});
+    check->raycastTarget = false;
+    toggle->graphic = Ref<Graphic>(check);
+    std::vector<bool> heard;
+    toggle->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
+    Tap(At(0, 0));
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(check->enabled());
+    toggle->SetIsOn(false);  // no change: silent
+    toggle->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(check->enabled());
+    toggle->SetIsOn(false);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false}));
 }
 
 TEST_F(ControlsTest, BounceButtonShrinksWhilePressedAndSpringsBack) {
