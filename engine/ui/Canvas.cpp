@@ -59,10 +59,15 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 std::vector<Canvas*> Canvas::AllCanvases() {
-    std::vector<Canvas*> out = Enabled();
+    std::vector<Canvas*> out;
+    AllCanvases(out);
+    return out;
+}
+
+void Canvas::AllCanvases(std::vector<Canvas*>& out) {
+    out.assign(Enabled().begin(), Enabled().end());
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
 }
 
 void Canvas::OnEnable() {

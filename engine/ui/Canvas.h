@@ -33,6 +33,7 @@ public:
 
     // Enabled canvases on active objects, in drawing order.
     static std::vector<Canvas*> AllCanvases();
+    static void AllCanvases(std::vector<Canvas*>& out);  // into a reused list
 
     RectTransform* rectTransform() const;
 

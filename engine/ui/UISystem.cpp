@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -101,9 +102,31 @@ void Walk(Transform* t, WalkState s, bool isCanvasRoot, Visit& visit) {
     for (Transform* c : t->children()) Walk(c, s, false, visit);
 }
 
+// The canvases of one walk, in lists reused from frame to frame; a walk started inside another
+// (a ray cast from a layout controller) takes the next list, so neither disturbs the other.
+struct CanvasList {
+    static std::deque<std::vector<Canvas*>>&
+    Pool() {  // a deque: growing keeps the outer walks' lists in place
+        static std::deque<std::vector<Canvas*>> pool;
+        return pool;
+    }
+    static int& Depth() {
+        static int depth = 0;
+        return depth;
+    }
+    std::vector<Canvas*>* list;
+    CanvasList() {
+        if (static_cast<int>(Pool().size()) <= Depth()) Pool().resize(Depth() + 1);
+        list = &Pool()[Depth()++];
+        Canvas::AllCanvases(*list);
+    }
+    ~CanvasList() { --Depth(); }
+};
+
 template <typename Visit>
 void WalkAll(glm::vec2 screen, Visit& visit) {
-    for (Canvas* canvas : Canvas::AllCanvases()) {
+    CanvasList canvases;
+    for (Canvas* canvas : *canvases.list) {
         if (IsNestedCanvas(canvas) || !canvas->gameObject()->activeInHierarchy()) continue;
         float scale = Canvas::ScaleFor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
         glm::vec2 size = screen / scale;
@@ -138,14 +161,25 @@ bool Overlap(const OverlayQuad& a, const OverlayQuad& b) {
 // by depth, then by state. Quads of one depth and different states never overlap, so their order
 // does not matter; the state's first appearance keeps the order repeatable.
 void Batch(std::vector<OverlayQuad>& quads, std::size_t begin) {
+    constexpr float kCell = 64.0f;
+    constexpr int kMaxCells = 64;  // per axis; quads beyond are clamped into the edge cells
     static std::vector<int> depth, stateOf, order;
     static std::vector<std::size_t> firstOfState;
     static std::vector<OverlayQuad> sorted;
+    static std::vector<std::vector<int>> cells(kMaxCells * kMaxCells);
+    static std::vector<int> usedCells, seen;
     std::size_t n = quads.size() - begin;
     if (n < 3) return;
     depth.assign(n, 0);
     stateOf.assign(n, 0);
+    seen.assign(n, -1);
     firstOfState.clear();
+    auto cellRange = [&](const OverlayQuad& q, int& x0, int& y0, int& x1, int& y1) {
+        x0 = std::clamp(static_cast<int>(std::floor(q.position.x / kCell)), 0, kMaxCells - 1);
+        y0 = std::clamp(static_cast<int>(std::floor(q.position.y / kCell)), 0, kMaxCells - 1);
+        x1 = std::clamp(static_cast<int>(std::floor((q.position.x + q.size.x) / kCell)), 0, kMaxCells - 1);
+        y1 = std::clamp(static_cast<int>(std::floor((q.position.y + q.size.y) / kCell)), 0, kMaxCells - 1);
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const OverlayQuad& q = quads[begin + i];
         int state = -1;
@@ -156,11 +190,25 @@ void Batch(std::vector<OverlayQuad>& quads, std::size_t begin) {
             firstOfState.push_back(i);
         }
         stateOf[i] = state;
-        int d = 0;
-        for (std::size_t j = 0; j < i; ++j)
-            if (Overlap(quads[begin + j], q)) d = std::max(d, depth[j] + (stateOf[j] == state ? 0 : 1));
+        // Earlier quads that may overlap: those registered in the cells this one covers.
+        int x0, y0, x1, y1, d = 0;
+        cellRange(q, x0, y0, x1, y1);
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx) {
+                auto& cell = cells[cy * kMaxCells + cx];
+                for (int j : cell) {
+                    if (seen[j] == static_cast<int>(i)) continue;
+                    seen[j] = static_cast<int>(i);
+                    if (Overlap(quads[begin + j], q))
+                        d = std::max(d, depth[j] + (stateOf[j] == state ? 0 : 1));
+                }
+                if (cell.empty()) usedCells.push_back(cy * kMaxCells + cx);
+                cell.push_back(static_cast<int>(i));
+            }
         depth[i] = d;
     }
+    for (int c : usedCells) cells[c].clear();
+    usedCells.clear();
     if (firstOfState.size() < 2) return;
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
@@ -194,7 +242,8 @@ bool installed() {
 }
 
 void UpdateLayout() {
-    for (Canvas* canvas : Canvas::AllCanvases())
+    CanvasList canvases;
+    for (Canvas* canvas : *canvases.list)
         if (!IsNestedCanvas(canvas)) LayoutNode(canvas->transform());
 }
 
