@@ -1,7 +1,7 @@
 // The UI's costs: laying out and drawing a screen of 200 elements (images, texts, buttons in a
 // scrolled vertical list) into overlay quads, and through the GL back end on the CPU rasteriser;
 // building the glyphs of a 1,000-character Chinese text the first time (shaping, rasterising,
-// packing) and the second time (all cached).
+// packing) and the second time (all cached). Counters: quads, draw calls, allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Utf8Text.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -73,12 +74,16 @@ void BM_LayoutAndDrawQuads(benchmark::State& state) {
     BuildScreen();
     std::vector<OverlayQuad> quads;
     UISystem::Draw(quads, 1080, 1920);  // glyphs built once before timing
+    const long before = testsupport::AllocationCount();
     for (auto _ : state) {
         quads.clear();
         UISystem::Draw(quads, 1080, 1920);
         benchmark::DoNotOptimize(quads.data());
     }
     state.counters["quads"] = static_cast<double>(quads.size());
+    // A steady frame should allocate nothing.
+    state.counters["allocsPerFrame"] = static_cast<double>(testsupport::AllocationCount() - before) /
+                                       static_cast<double>(state.iterations());
     World::Get().Reset();
     Canvas::SetScreenSizeOverride({0, 0});
 }

@@ -66,8 +66,10 @@ std::vector<Canvas*> Canvas::AllCanvases() {
 
 void Canvas::AllCanvases(std::vector<Canvas*>& out) {
     out.assign(Enabled().begin(), Enabled().end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, allocation-free, and the list is a handful long.
+    for (std::size_t k = 1; k < out.size(); ++k)
+        for (std::size_t m = k; m > 0 && out[m - 1]->sortingOrder > out[m]->sortingOrder; --m)
+            std::swap(out[m - 1], out[m]);
 }
 
 void Canvas::OnEnable() {

@@ -114,7 +114,8 @@ void VerticalLayoutGroup::ApplyLayout() {
     float innerWidth = r.width - padding.left - padding.right;
     float innerHeight = r.height - padding.top - padding.bottom;
     // Heights first, as the stack's total decides where a centred or bottom-aligned stack starts.
-    std::vector<std::pair<RectTransform*, float>> items;
+    auto& items = _items;
+    items.clear();
     float total = 0.0f;
     ForLayoutChildren(transform(), [&](RectTransform* rt) {
         if (childControlWidth) {

@@ -4,6 +4,9 @@
 // from the canvas down: a node's fitter, then its group, then its children.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Text.h"
@@ -42,6 +45,9 @@ public:
     void ApplyLayout() override;
     // The children's preferred heights, the spacing and the padding.
     float preferredSize(int axis) const override;
+
+private:
+    std::vector<std::pair<RectTransform*, float>> _items;  // reused by every pass
 };
 
 enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };

@@ -212,8 +212,10 @@ void Batch(std::vector<OverlayQuad>& quads, std::size_t begin) {
     if (firstOfState.size() < 2) return;
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
-        return depth[a] != depth[b] ? depth[a] < depth[b] : stateOf[a] < stateOf[b];
+    // A total order (the index breaks ties), so std::sort is repeatable and needs no buffer.
+    std::sort(order.begin(), order.end(), [](int a, int b) {
+        if (depth[a] != depth[b]) return depth[a] < depth[b];
+        return stateOf[a] != stateOf[b] ? stateOf[a] < stateOf[b] : a < b;
     });
     sorted.clear();
     for (int i : order) sorted.push_back(quads[begin + i]);
