@@ -1,8 +1,12 @@
-// The "Init" game state. Its reactions come with the screens; for now it only records that it runs.
+// The "Init" game state: opens the start screen, loads the configuration tables and the language
+// file, then the save archive, and tells the start screen; the screen's tap leaves the state.
 #pragma once
 
+#include "engine/routine/Routine.h"
 #include "game/frame/IFSMState.h"
+#include "game/frame/SingletonTemplate.h"
 #include "game/frame/StateNameDefine.h"
+#include "game/timing/WaitValue.h"
 
 namespace game {
 
@@ -13,6 +17,23 @@ public:
     void Enter(const std::vector<engine::Value>& param) override;
     void Exit() override;
     void Update() override {}
+
+private:
+    engine::Routine Load();
+};
+
+// Reads the save archive once per run, whoever asks first: the start screen, or a stage played
+// directly (which must not save over the player's archive with an empty one).
+class ArchiveLoading : public SingletonTemplate<ArchiveLoading> {
+public:
+    // Ends once the archive has been read (or found missing); a second call waits for the first.
+    engine::Routine EnsureLoaded();
+    bool loaded() const { return _load && !_load->IsPending(); }
+
+private:
+    friend class SingletonTemplate<ArchiveLoading>;
+    ArchiveLoading() = default;
+    WaitValuePtr<bool> _load;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The "Main" game state. Its reactions come with the screens; for now it only records that it runs.
+// The "Main" game state: shows the chapter and stage choice.
 #pragma once
 
 #include "game/frame/IFSMState.h"

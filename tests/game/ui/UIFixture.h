@@ -1,0 +1,60 @@
+// The headless game fixture with the UI's per-frame work installed (layout, then the event
+// system's pass over this frame's pointer events and keys), a 1080x1920 screen so that canvas
+// units are screen pixels, and helpers that script pointer events through the input back end.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/app/MainLoop.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
+#include "game/data/AssetManager.h"
+#include "game/ui/UIManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace testsupport {
+
+class UIFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Canvas::SetScreenSizeOverride({1080.0f, 1920.0f});
+        // What the main loop's frame start should do for the UI after input (see the report).
+        engine::MainLoop::Get().AddHook(engine::LoopPhase::FrameStart, "ui events", [] {
+            engine::UISystem::UpdateLayout();
+            engine::EventSystem::UpdateAll();
+        });
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::Canvas::SetScreenSizeOverride({0.0f, 0.0f});
+    }
+    // The UI frame alone, as the start sequence makes it.
+    void InitUI() {
+        game::AssetManager::inst().Init();
+        game::UIManager::inst().Init();
+    }
+    // Plays these events from the next frame on (times in seconds from that frame).
+    engine::ScriptedInput* Script(std::vector<engine::InputEvent> events) {
+        auto script = std::make_unique<engine::ScriptedInput>(std::move(events));
+        engine::ScriptedInput* raw = script.get();
+        engine::Input::SetBackend(std::move(script));
+        return raw;
+    }
+    static engine::InputEvent Pointer(double t, engine::PointerEventType type, glm::vec2 p, int finger = 0) {
+        return engine::InputEvent::MakePointer(t, type, finger, p);
+    }
+    // A tap: down and up one frame apart.
+    static std::vector<engine::InputEvent> Tap(double t, glm::vec2 p) {
+        return {Pointer(t, engine::PointerEventType::Down, p), Pointer(t + 0.05, engine::PointerEventType::Up, p)};
+    }
+    static std::vector<engine::InputEvent> Key(double t, engine::KeyCode key) {
+        return {engine::InputEvent::MakeKey(t, key, true), engine::InputEvent::MakeKey(t + 0.05, key, false)};
+    }
+};
+
+}  // namespace testsupport
