@@ -100,7 +100,8 @@ void Dropdown::Show() {
     RectTransform* list = MakeNode("Dropdown List", root);
     list->pivot = {0.0f, 1.0f};
     list->sizeDelta = {width, itemHeight * options.size()};
-    list->SetAnchoredPosition(corners[0]);  // the canvas's children count from its centre, its origin
+    // Canvas space counts from the canvas's pivot; the list is anchored at the canvas's centre.
+    list->SetAnchoredPosition(corners[0] - list->AnchorReferencePoint());
     list->gameObject()->AddComponent<Image>()->color = listColor;
     _list = Ref<GameObject>(list->gameObject());
 

@@ -4,6 +4,13 @@
 //
 // The main loop's part: Install() once (it adds the overlay provider, which lays out and draws
 // during RenderSystem::RenderFrame), and EventSystem::UpdateAll() in FrameStart after input.
+//
+// The module: RectTransform (rectangles beside Transforms), Canvas (scaling, drawing order),
+// Graphic / Image / Text (what draws and what pointers hit), CanvasGroup and RectMask2D,
+// Selectable / Button / BounceButton / Toggle / InputField / Dropdown / ScrollRect (controls),
+// VerticalLayoutGroup / ContentSizeFitter / LayoutElement (automatic layout), EventSystem and
+// the handler interfaces of EventData.h (routing), RectTransformUtility (conversions), Sprite and
+// SpriteAtlas (pictures), FontRegistry / TextLayout / GlyphAtlas (text).
 #pragma once
 
 #include <glm/vec2.hpp>
