@@ -56,6 +56,11 @@ engine::Routine GameConfig::LoadDictAsync(std::string path, std::map<int, R>* va
 
     auto parsed = TaskExtensions::WaitTaskValue(
         [parse, body = std::move(**text)] { return ConfigParsing::ToTable(parse(body)); });
+    // The parse is awaited from the next frame on. A worker quick enough to finish before the
+    // co_await below would otherwise let loading go on in this frame, so the frames a load takes
+    // would hang on thread timing and runs on the virtual clock (tests, replays) would not repeat.
+    // The headless runner has every worker done by the next frame.
+    co_await engine::NextFrame{};
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
@@ -72,6 +77,7 @@ engine::Routine GameConfig::LoadListAsync(std::string path, std::vector<StoryCon
 
     auto parsed = TaskExtensions::WaitTaskValue(
         [body = std::move(**text)] { return ConfigParsing::ParseStories(body); });
+    co_await engine::NextFrame{};  // as in LoadDictAsync
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
@@ -88,6 +94,7 @@ engine::Routine GameConfig::LoadLanguageAsync(std::string path) {
 
     auto parsed = TaskExtensions::WaitTaskValue(
         [body = std::move(**text)] { return nlohmann::ordered_json::parse(body); });
+    co_await engine::NextFrame{};  // as in LoadDictAsync
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
