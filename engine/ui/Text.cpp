@@ -1,6 +1,7 @@
 // Text layout caching and glyph quads.
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/TypeBuilder.h"
@@ -95,7 +96,8 @@ void Text::Populate(const UIDrawContext& ctx) {
                            : r.y + blockHeight;
     // Glyphs are rasterised for the canvas's scale only: a node scaled by a tween stretches them
     // for a moment instead of filling the atlas with every size it passes through.
-    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ctx.canvasScale)));
+    // Bounded: an absurd size from data must not ask FreeType for a giant bitmap.
+    int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * ctx.canvasScale)), 1, 512);
     float stretch = ctx.canvasScale > 0.0f ? ctx.pixelScale / ctx.canvasScale : 1.0f;
     bool exact = std::abs(stretch - 1.0f) < 1e-4f;
     Color c = drawColor();

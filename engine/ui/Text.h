@@ -36,6 +36,7 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 
+    // Texts do not catch pointers unless asked: a label never steals a tap from what lies below it.
     Text() { raycastTarget = false; }
 
     void SetText(std::string value) { text = std::move(value); }
