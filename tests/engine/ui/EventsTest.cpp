@@ -108,6 +108,23 @@ TEST_F(EventsTest, TheTopmostTargetWinsAndDisabledOnesLetThePointerThrough) {
     EXPECT_EQ(backRec->log.size(), 5u);
 }
 
+TEST_F(EventsTest, RotatedAndScaledTargetsAreHitWhereTheyReallyAre) {
+    Image* diamond = Box("Diamond", canvas->transform(), {200, 200}, {0, 0});
+    diamond->transform()->SetLocalEulerAngles({0, 0, 45});
+    auto* rec = diamond->gameObject()->AddComponent<Recorder>();
+    Tap(At(0, 130));  // inside the turned square (its corner reaches 141 up)
+    EXPECT_EQ(rec->log.size(), 5u);
+    rec->log.clear();
+    Tap(At(90, 90));  // inside the upright square's corner, outside the turned one
+    EXPECT_TRUE(rec->log.empty());
+    diamond->transform()->SetLocalEulerAngles({0, 0, 0});
+    diamond->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    Tap(At(60, 0));
+    EXPECT_TRUE(rec->log.empty()) << "half size: 60 units out is outside";
+    Tap(At(40, 0));
+    EXPECT_EQ(rec->log.size(), 5u);
+}
+
 TEST_F(EventsTest, EventsBubbleToTheNearestHandlerAndButtonsObeyInteractable) {
     Image* panel = Box("Panel", canvas->transform(), {600, 600}, {0, 0});
     auto* button = panel->gameObject()->AddComponent<Button>();
