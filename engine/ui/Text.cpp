@@ -51,11 +51,20 @@ float Text::preferredHeight() const {
 }
 
 float Text::preferredWidth() const {
-    TextLayoutOptions o = Options(0.0f);
-    o.wrapWidth = -1.0f;
-    static TextLayoutResult r;
-    TextLayout::Build(text, o, r);
-    return r.width;
+    // Layout groups ask every frame: measured again only when the text or its font changed.
+    unsigned fonts = FontRegistry::Get().version();
+    if (_widthFor != text || _widthSize != fontSize || _widthFont != font || _widthFonts != fonts) {
+        TextLayoutOptions o = Options(0.0f);
+        o.wrapWidth = -1.0f;
+        static TextLayoutResult r;
+        TextLayout::Build(text, o, r);
+        _width = r.width;
+        _widthFor = text;
+        _widthSize = fontSize;
+        _widthFont = font;
+        _widthFonts = fonts;
+    }
+    return _width;
 }
 
 const TextLayoutResult& Text::layout() const {

@@ -61,6 +61,10 @@ private:
     mutable TextLayoutOptions _builtOptions;
     mutable bool _built = false;
     mutable unsigned _builtFonts = 0;
+    mutable float _width = 0.0f;  // preferredWidth's last answer, for the text and font below
+    mutable std::string _widthFor, _widthFont;
+    mutable int _widthSize = -1;
+    mutable unsigned _widthFonts = 0;
 };
 
 }  // namespace engine
