@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
@@ -118,14 +119,15 @@ TEST_F(LayoutTest, ScreenPointsMapIntoRectanglesAtEveryWindowSize) {
 }
 
 TEST_F(LayoutTest, WorldPointsReachTheScreenThroughACamera) {
-    SetScreen(0, 0);  // the render system's null back end: 1280 × 720
+    SetScreen(0, 0);  // the render system's own screen
     GameObject* camObject = GameObject::Create("Camera");
     Camera* camera = camObject->AddComponent<Camera>();
+    glm::vec2 screen(RenderSystem::Get().GetWidth(), RenderSystem::Get().GetHeight());
     glm::vec2 centre = RectTransformUtility::WorldToScreenPoint(camera, {0, 0, 10});
-    EXPECT_NEAR(centre.x, 640.0f, 0.5f);
-    EXPECT_NEAR(centre.y, 360.0f, 0.5f);
+    EXPECT_NEAR(centre.x, screen.x * 0.5f, 0.5f);
+    EXPECT_NEAR(centre.y, screen.y * 0.5f, 0.5f);
     glm::vec2 up = RectTransformUtility::WorldToScreenPoint(camera, {0, 1, 10});
-    EXPECT_GT(up.y, 360.0f);
+    EXPECT_GT(up.y, centre.y);
 }
 
 TEST_F(LayoutTest, VerticalLayoutStacksChildrenAndTheFitterSizesTheContent) {

@@ -126,6 +126,7 @@ TEST(TextLayoutTest, PreferredHeightCountsLinesAtAWidth) {
 }
 
 TEST(TextLayoutTest, AMissingFontFileIsReportedOnceAndTheChainGoesOn) {
+    GlyphAtlas::Clear();  // fonts tried before (an earlier run of this test) are forgotten
     LogCapture log;
     FontRegistry::Get().Register("Broken",
                                  {{"/nonexistent/NoSuchFont.ttf", 0}, FontRegistry::Get().DefaultChain()[1]});
