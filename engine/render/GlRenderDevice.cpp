@@ -40,7 +40,7 @@ enum Uniform {
     uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
     uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
     uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
-    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, uPointSpot, UniformCount
+    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, uPointSpot, uMapping, UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
     "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
@@ -49,7 +49,7 @@ const char* const kUniformNames[UniformCount] = {
     "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
     "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
     "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
-    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize", "uPointSpot"};
+    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize", "uPointSpot", "uMapping"};
 
 struct Program {
     GLuint id = 0;
@@ -239,6 +239,8 @@ private:
 
     void ChooseLights(const FrameDescription& frame);
     bool DrawShadowMap(const FrameDescription& frame, const CameraView& camera, float aspect);
+    float FocusDistance(const FrameDescription& frame, const CameraView& camera, const glm::vec3& origin,
+                        const glm::vec3& direction, float limit) const;
     void DrawCamera(const FrameDescription& frame, const CameraView& camera);
     void Collect(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list, bool merge);
@@ -782,6 +784,7 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     glUniform3fv(p[uEmission], 1, glm::value_ptr(Rgb(m.GetColor(id.emissionColor))));
     glUniform1f(p[uGloss], glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f));
     glUniform1f(p[uMetallic], glm::clamp(m.GetFloat(id.metallic), 0.0f, 1.0f));
+    glUniform1i(p[uMapping], glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, 3));
     glUniform1i(p[uShadowOn], _shadowReady && receiveShadows ? 1 : 0);
 }
 
@@ -814,6 +817,33 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
     _stats.triangles += static_cast<long long>(mesh->indexCount / 3) * batch.count;
 }
 
+// How far along the camera's centre line the first shadow receiver is (its box), or 0 when none is
+// within `limit`.
+float GlRenderDevice::FocusDistance(const FrameDescription& frame, const CameraView& camera, const glm::vec3& origin,
+                                    const glm::vec3& direction, float limit) const {
+    float nearest = limit;
+    bool found = false;
+    glm::vec3 inverse = 1.0f / glm::vec3(std::fabs(direction.x) > 1e-6f ? direction.x : 1e-6f,
+                                         std::fabs(direction.y) > 1e-6f ? direction.y : 1e-6f,
+                                         std::fabs(direction.z) > 1e-6f ? direction.z : 1e-6f);
+    for (const DrawItem& item : frame.draws) {
+        if (!item.receiveShadows || !item.mesh || !item.material) continue;
+        if (item.material->GetShader() != ShaderKind::Standard) continue;
+        if (item.material->GetRenderQueue() >= RenderQueue::Transparent) continue;
+        if (!(camera.cullingMask & (1u << (item.layer & 31u)))) continue;
+        glm::vec3 bc, be;
+        WorldBox(*item.mesh, item.localToWorld, bc, be);
+        glm::vec3 t0 = (bc - be - origin) * inverse, t1 = (bc + be - origin) * inverse;
+        glm::vec3 tmin = glm::min(t0, t1), tmax = glm::max(t0, t1);
+        float enter = std::max(std::max(tmin.x, tmin.y), tmin.z), leave = std::min(std::min(tmax.x, tmax.y), tmax.z);
+        if (leave < std::max(enter, 0.0f) || enter >= nearest) continue;
+        if (enter < camera.nearClipPlane) continue;  // the camera inside a box: no use as a focus
+        nearest = enter;
+        found = true;
+    }
+    return found ? nearest : 0.0f;
+}
+
 bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraView& camera, float aspect) {
     const QualityLevelSettings& q = QualitySettings::Current();
     if (!_mainLight || _mainLight->shadows == LightShadows::None || !q.shadows) return false;
@@ -834,18 +864,55 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
         z = distance * 0.5f;
         radius = std::sqrt(z * z + camera.orthographicSize * camera.orthographicSize * (1.0f + aspect * aspect));
     }
-    glm::vec3 center = camPos + forward * z;
     glm::vec3 dir = glm::normalize(_mainLight->direction);
     glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
-    glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(camPos + forward * z, 1.0f));
+    const float sphereRadius = radius;
+    // A perspective camera usually looks at something (the followed ball on its floor): fit the map
+    // to what it sees around that, not to the whole frustum, so the texels land where the player
+    // looks. The ground it sees is the level of the first receiver on its centre line; the corner
+    // rays meet that level (or end at the shadow distance), and a band above and below it holds the
+    // rails and the ball.
+    if (!camera.orthographic) {
+        float focus = FocusDistance(frame, camera, camPos, forward, distance);
+        if (focus > 0.0f) {
+            glm::vec3 right = glm::normalize(glm::vec3(camera.cameraToWorld[0]));
+            glm::vec3 camUp = glm::normalize(glm::vec3(camera.cameraToWorld[1]));
+            float level = camPos.y + forward.y * focus;
+            glm::vec2 lo(1e30f), hi(-1e30f);
+            auto add = [&](const glm::vec3& p) {
+                glm::vec3 l = glm::vec3(lightView * glm::vec4(p, 1.0f));
+                lo = glm::min(lo, glm::vec2(l));
+                hi = glm::max(hi, glm::vec2(l));
+            };
+            const float band = 2.5f;
+            for (int i = 0; i < 4; ++i) {
+                glm::vec3 ray = glm::normalize(forward + right * (i & 1 ? wf : -wf) / distance +
+                                               camUp * (i & 2 ? hf : -hf) / distance);
+                float t = distance;
+                if (ray.y < -1e-4f) t = std::min(t, (level - camPos.y) / ray.y);
+                t = std::max(t, camera.nearClipPlane);
+                glm::vec3 p = camPos + ray * t;
+                add(p + glm::vec3(0.0f, band, 0.0f));
+                add(p - glm::vec3(0.0f, band, 0.0f));
+            }
+            // Sizes in whole units: a camera that only moves keeps its texel size, so edges hold still.
+            float fitted = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f + 1.0f);
+            if (fitted < radius) {
+                radius = fitted;
+                c.x = (lo.x + hi.x) * 0.5f;
+                c.y = (lo.y + hi.y) * 0.5f;
+            }
+        }
+    }
     // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
     float texel = 2.0f * radius / static_cast<float>(_shadowSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float behind = 60.0f;  // casters between the light and the view still cast
-    glm::mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind,
-                                     -c.z + radius);
+    glm::mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                     -c.z - sphereRadius - behind, -c.z + sphereRadius);
     glm::mat4 lightViewProj = lightProj * lightView;
     Frustum frustum = FrustumOf(lightViewProj);
 

@@ -1,5 +1,8 @@
 // The shader programs. Meshes are drawn instanced: each instance carries its model matrix, its
-// normal matrix and a tint. Lighting is per pixel in gamma space: ambient from a sky hemisphere, up
+// normal matrix and a tint. A material picks how its texture is laid on: by the mesh's UVs, by box
+// mapping (texture coordinates from the object's own axes in world units, so boxes of any size share
+// one material without stretching), triplanar (three blended projections: no seams or poles on a
+// rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is per pixel in gamma space: ambient from a sky hemisphere, up
 // to two directional lights (the first casts the shadow, filtered with four bilinear compare taps),
 // up to four point lights, a sky reflection on glossy surfaces, and fog.
 #include "engine/render/GlShaders.h"
@@ -31,17 +34,43 @@ layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform vec4 uSecondST;
+uniform int uMapping;  // 0 mesh UVs, 1 box, 2 triplanar, 3 rings (see the top of this file)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vUV2;
 out vec4 vColor;
+out vec3 vObject;        // position along the object's axes, in world units
+out vec3 vObjectNormal;  // the mesh normal, in object space
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vUV = aUV * uMainST.xy + uMainST.zw;
-    vUV2 = aUV * uSecondST.xy + uSecondST.zw;
+    vec2 uv = aUV;
+    if (uMapping != 0) {
+        // The world position measured along the object's own (unit) axes: continuous across
+        // neighbouring boxes that share their axes, and independent of the object's scale.
+        vec3 s = max(vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz)), vec3(1e-6));
+        vec3 q = vec3(dot(world.xyz, iModel[0].xyz), dot(world.xyz, iModel[1].xyz), dot(world.xyz, iModel[2].xyz)) / s;
+        // Rolling objects keep their texture: triplanar and rings use the mesh position alone.
+        vObject = uMapping == 1 ? q : aPosition * s;
+        vObjectNormal = aNormal;
+        if (uMapping == 1) {
+            // Project along the face's main axis; the longer side of the object runs along v, so
+            // grain follows a rail whichever way it lies.
+            vec3 an = abs(aNormal);
+            vec2 ab, sc;
+            if (an.x >= an.y && an.x >= an.z) { ab = q.yz; sc = s.yz; }
+            else if (an.y >= an.z) { ab = q.xz; sc = s.xz; }
+            else { ab = q.xy; sc = s.xy; }
+            uv = sc.x > sc.y ? ab.yx : ab;
+        }
+    } else {
+        vObject = aPosition;
+        vObjectNormal = aNormal;
+    }
+    vUV = uv * uMainST.xy + uMainST.zw;
+    vUV2 = uv * uSecondST.xy + uSecondST.zw;
     vColor = iColor;
     gl_Position = uViewProj * world;
 }
@@ -53,10 +82,14 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec2 vUV2;
 in vec4 vColor;
+in vec3 vObject;
+in vec3 vObjectNormal;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uSecondTex;
 uniform bool uUseSecond;
+uniform int uMapping;
+uniform vec4 uMainST;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
@@ -100,12 +133,33 @@ float shadowFactor(vec3 n, float ndl) {
         lit = (texture(uShadowMap, vec3(c.xy + vec2(-0.7 * t, -0.3 * t), c.z))
              + texture(uShadowMap, vec3(c.xy + vec2(0.7 * t, 0.3 * t), c.z))) * 0.5;
     }
-    float fade = clamp((distance(vWorld, uShadowCenter) - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0);
+    // Fade out toward the edges of the map (fitted to the view) and beyond the shadow distance.
+    vec2 edge = abs(c.xy - 0.5) * 2.0;
+    float fade = max(smoothstep(0.85, 1.0, max(edge.x, edge.y)),
+                     clamp((distance(vWorld, uCameraPos) - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0));
     return 1.0 - (1.0 - lit) * uShadowParams.x * (1.0 - fade);
 }
 
+vec4 mainTexel() {
+    if (uMapping == 2) {
+        vec3 w = abs(normalize(vObjectNormal));
+        w = w * w;
+        w = w * w;
+        w /= (w.x + w.y + w.z);
+        vec2 st = uMainST.xy, o = uMainST.zw;
+        return texture(uMainTex, vObject.zy * st + o) * w.x + texture(uMainTex, vObject.xz * st + o) * w.y +
+               texture(uMainTex, vObject.xy * st + o) * w.z;
+    }
+    if (uMapping == 3) {
+        // Rings about a line along the object's x axis, outside the object (a ball cut from the side
+        // of a trunk shows curved bands, not a target): u is the distance from it, v the length along it.
+        return texture(uMainTex, vec2(length(vObject.yz - vec2(-1.2, 0.7)), vObject.x) * uMainST.xy + uMainST.zw);
+    }
+    return texture(uMainTex, vUV);
+}
+
 void main() {
-    vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
+    vec4 albedo = mainTexel() * uColor * vColor;
     if (uUseSecond) albedo.rgb *= texture(uSecondTex, vUV2).rgb;
     if (albedo.a < uCutoff) discard;
     vec3 n = normalize(vNormal);

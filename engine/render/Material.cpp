@@ -41,7 +41,8 @@ const Material::Ids& Material::Id() {
                          PropertyToID("_Cutoff"),        PropertyToID("_Tint"),        PropertyToID("_TintColor"),
                          PropertyToID("_SkyTint"),       PropertyToID("_HorizonColor"), PropertyToID("_GroundColor"),
                          PropertyToID("_Exposure"),      PropertyToID("_SunSize"),     PropertyToID("_Rotation"),
-                         PropertyToID("_CloudColor"),    PropertyToID("_BumpScale"),   PropertyToID("_HillColor")};
+                         PropertyToID("_CloudColor"),    PropertyToID("_BumpScale"),   PropertyToID("_HillColor"),
+                         PropertyToID("_Mapping")};
     return ids;
 }
 
@@ -121,6 +122,7 @@ void Material::SetShader(ShaderKind shader) {
             Declare(ids.glossiness, Type::Float, {}, 0.5f);
             Declare(ids.metallic, Type::Float, {}, 0.0f);
             Declare(ids.cutoff, Type::Float, {}, 0.0f);
+            Declare(ids.mapping, Type::Float, {}, 0.0f);
             break;
         case ShaderKind::Unlit:
         case ShaderKind::Sprite:

@@ -16,7 +16,8 @@
 
 namespace engine {
 
-// Standard: lit, shadowed, fogged. Unlit: colour × texture. Sky: the gradient sky with clouds.
+// Standard: lit, shadowed, fogged; "_Mapping" lays its texture by the mesh's UVs (0), by box mapping in
+// world units along the object's axes (1), triplanar (2) or as rings about the object's x axis (3). Unlit: colour × texture. Sky: the gradient sky with clouds.
 // Sprite: unlit, alpha blended, per-renderer tint. Line: unlit ribbon with vertex colours.
 enum class ShaderKind : std::uint8_t { Standard, Unlit, Sky, Sprite, Line };
 
@@ -111,6 +112,7 @@ public:
     struct Ids {
         int color, mainTex, secondTex, emissionColor, glossiness, metallic, cutoff, tint, tintColor;
         int skyTint, horizonColor, groundColor, exposure, sunSize, rotation, cloudColor, bumpScale, hillColor;
+        int mapping;
     };
     static const Ids& Id();
 

@@ -193,12 +193,17 @@ MeshPtr Create(PrimitiveType type) {
         case PrimitiveType::Plane: return CreatePlane();
         case PrimitiveType::Quad: return CreateQuad();
         case PrimitiveType::Wedge: return CreateWedge();
+        case PrimitiveType::LowSphere: {
+            MeshPtr mesh = CreateSphere(0.5f, 12, 6);
+            mesh->name = "LowSphere";
+            return mesh;
+        }
     }
     return CreateBox();
 }
 
 const MeshPtr& GetShared(PrimitiveType type) {
-    static std::array<MeshPtr, 7> shared;
+    static std::array<MeshPtr, 8> shared;
     auto& slot = shared[static_cast<std::size_t>(type)];
     if (!slot) slot = Create(type);
     return slot;
@@ -214,7 +219,7 @@ bool TypeFromName(std::string_view name, PrimitiveType& out) {
         {"Sphere", PrimitiveType::Sphere},     {"Cylinder", PrimitiveType::Cylinder},
         {"Capsule", PrimitiveType::Capsule},   {"Plane", PrimitiveType::Plane},
         {"Quad", PrimitiveType::Quad},         {"Wedge", PrimitiveType::Wedge},
-        {"Ramp", PrimitiveType::Wedge},
+        {"Ramp", PrimitiveType::Wedge},        {"LowSphere", PrimitiveType::LowSphere},
     };
     for (const auto& e : table)
         if (e.name == name) {

@@ -1,7 +1,8 @@
 // Generated primitive meshes with normals and UVs. Sizes follow the usual conventions of component
 // engines, so templates can scale them the same way: a unit cube, a sphere of diameter 1, a
 // cylinder and a capsule 2 high and 1 across, a 10 × 10 plane facing +Y, a unit quad facing −Z and
-// a unit wedge (a ramp rising toward +Z).
+// a unit wedge (a ramp rising toward +Z). LowSphere is the sphere with few faces, for scenery seen
+// from afar (tree crowns, boulders), where the full sphere's triangles would be wasted.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Plane, Quad, Wedge };
+enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Plane, Quad, Wedge, LowSphere };
 
 namespace MeshPrimitives {
 MeshPtr CreateBox(glm::vec3 size = glm::vec3(1.0f));

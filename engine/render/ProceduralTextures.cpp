@@ -46,6 +46,15 @@ TexturePtr Make(int w, int h, const char* name, F&& color) {
 
 float Seed(std::uint32_t seed) { return static_cast<float>(seed % 97u) * 1.37f + 0.5f; }
 
+// A value in 0..1 for a cell of a grid: each tile or field its own shade.
+float Hash01(int x, int y, std::uint32_t seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+}
+
 }  // namespace
 
 TexturePtr Paper(int size, std::uint32_t seed) {
@@ -99,6 +108,65 @@ TexturePtr TiledFloor(Color first, Color second, int tiles, int size, std::uint3
         float grain = TilingFbm(u, v, 64, 3, z) * 0.5f + TilingFbm(u, v, 8, 3, z + 4.0f) * 0.5f;
         glm::vec3 c = base * (0.9f + 0.12f * grain) * (0.88f + 0.12f * bevel);
         c = glm::mix(c, glm::vec3(first + second) * 0.225f, grout);  // one grout colour for both tiles
+        return Color(c, 1.0f);
+    });
+}
+
+TexturePtr PavedFloor(int tiles, int size, std::uint32_t seed) {
+    float z = Seed(seed);
+    tiles = std::max(tiles, 1);
+    return Make(size, size, "PavedFloor", [&](float u, float v) {
+        // Rows laid in running bond: every other row shifted by half a stone.
+        float tv = v * tiles;
+        int cy = static_cast<int>(std::floor(tv)) % tiles;
+        float tu = u * tiles + (cy % 2 == 1 ? 0.5f : 0.0f);
+        int cx = static_cast<int>(std::floor(tu)) % tiles;
+        // Each stone's shade: from pale sand to a warm ochre, a little lighter or darker.
+        float tone = Hash01(cx, cy, seed), bright = Hash01(cx + 17, cy + 5, seed);
+        glm::vec3 sand(0.86f, 0.76f, 0.6f), ochre(0.8f, 0.6f, 0.42f);
+        glm::vec3 base = glm::mix(sand, ochre, tone * 0.8f) * (0.9f + 0.14f * bright);
+        float fu = tu - std::floor(tu), fv = tv - std::floor(tv);
+        // Worn edges: the grout line wobbles with noise so the stones look cut, not printed.
+        float wobble = 0.012f * TilingFbm(u, v, 16, 2, z + 2.0f);
+        float edge = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv)) + wobble;
+        float grout = 1.0f - glm::smoothstep(0.012f, 0.028f, edge);
+        float bevel = glm::smoothstep(0.028f, 0.09f, edge);
+        float grain = TilingFbm(u, v, 64, 3, z) * 0.5f + TilingFbm(u, v, 8, 3, z + 4.0f) * 0.5f;
+        float speckle = TilingFbm(u, v, 128, 1, z + 8.0f);
+        glm::vec3 c = base * (0.92f + 0.1f * grain + 0.05f * speckle) * (0.86f + 0.14f * bevel);
+        c = glm::mix(c, glm::vec3(0.42f, 0.36f, 0.3f), grout);
+        return Color(c, 1.0f);
+    });
+}
+
+TexturePtr Fields(int fields, int size, std::uint32_t seed) {
+    float z = Seed(seed);
+    fields = std::max(fields, 1);
+    return Make(size, size, "Fields", [&](float u, float v) {
+        // Field boundaries wander a little, so the patchwork does not look ruled.
+        float wu = u + 0.25f / fields * TilingFbm(u, v, 4, 2, z + 1.0f);
+        float wv = v + 0.25f / fields * TilingFbm(u, v, 4, 2, z + 2.0f);
+        float fu = wu * fields, fv = wv * fields;
+        int cx = static_cast<int>(std::floor(fu)), cy = static_cast<int>(std::floor(fv));
+        cx = ((cx % fields) + fields) % fields;
+        cy = ((cy % fields) + fields) % fields;
+        float kind = Hash01(cx, cy, seed), shade = Hash01(cx + 31, cy + 7, seed);
+        glm::vec3 c;
+        if (kind < 0.45f) c = glm::mix(glm::vec3(0.3f, 0.5f, 0.24f), glm::vec3(0.4f, 0.58f, 0.28f), shade);  // pasture
+        else if (kind < 0.65f) c = glm::mix(glm::vec3(0.72f, 0.66f, 0.36f), glm::vec3(0.8f, 0.72f, 0.42f), shade);  // wheat
+        else if (kind < 0.8f) c = glm::mix(glm::vec3(0.5f, 0.58f, 0.3f), glm::vec3(0.58f, 0.62f, 0.32f), shade);  // hay
+        else {
+            // Ploughed earth in furrows across the field.
+            float furrow = 0.5f + 0.5f * std::sin((shade > 0.5f ? fu : fv) * 40.0f);
+            c = glm::mix(glm::vec3(0.46f, 0.36f, 0.26f), glm::vec3(0.54f, 0.43f, 0.31f), furrow);
+        }
+        float grain = TilingFbm(u, v, 64, 3, z + 6.0f) * 0.5f + TilingFbm(u, v, 8, 2, z + 9.0f) * 0.5f;
+        c *= 0.92f + 0.16f * grain;
+        // Hedgerows along the boundaries.
+        float du = fu - std::floor(fu), dv = fv - std::floor(fv);
+        float edge = std::min(std::min(du, 1.0f - du), std::min(dv, 1.0f - dv));
+        float hedge = 1.0f - glm::smoothstep(0.008f, 0.02f, edge + 0.012f * TilingFbm(u, v, 32, 2, z + 4.0f));
+        c = glm::mix(c, glm::vec3(0.2f, 0.32f, 0.16f), hedge * 0.9f);
         return Color(c, 1.0f);
     });
 }

@@ -32,6 +32,14 @@ TexturePtr BuiltInTexture(std::string_view name) {
     if (name == "Procedural/Stone") return ProceduralTextures::Stone();
     if (name == "Procedural/TiledFloor")
         return ProceduralTextures::TiledFloor({0.62f, 0.64f, 0.68f, 1.0f}, {0.5f, 0.52f, 0.56f, 1.0f});
+    if (name == "Procedural/PavedFloor") return ProceduralTextures::PavedFloor();
+    if (name == "Procedural/Fields") {
+        // Seen far off and filling much of the screen: one mip level per lookup halves its cost on a
+        // CPU rasteriser, and haze hides the step between levels.
+        TexturePtr fields = ProceduralTextures::Fields(6, 256);
+        fields->filterMode = FilterMode::Bilinear;
+        return fields;
+    }
     if (name == "Procedural/Checker") return ProceduralTextures::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
     if (name == "Procedural/Clouds") return ProceduralTextures::Clouds();
     if (name == "White") return Texture2D::White();

@@ -24,7 +24,7 @@ TEST(MeshPrimitivesTest, EveryPrimitiveIsValidWithOutwardFacesAndUnitUVs) {
         {PrimitiveType::Cube, {1, 1, 1}, true},     {PrimitiveType::Sphere, {1, 1, 1}, true},
         {PrimitiveType::Cylinder, {1, 2, 1}, true}, {PrimitiveType::Capsule, {1, 2, 1}, true},
         {PrimitiveType::Plane, {10, 0, 10}, false}, {PrimitiveType::Quad, {1, 1, 0}, false},
-        {PrimitiveType::Wedge, {1, 1, 1}, true},
+        {PrimitiveType::Wedge, {1, 1, 1}, true},    {PrimitiveType::LowSphere, {1, 1, 1}, true},
     };
     for (const auto& c : cases) {
         MeshPtr mesh = MeshPrimitives::Create(c.type);
