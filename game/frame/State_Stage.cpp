@@ -4,11 +4,21 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TypeInfo.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/GameConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/stage/StageManager.h"
+#include "game/data/LanguageManager.h"
+#include "game/frame/State_Init.h"
 #include "game/timing/TimerManager.h"
+#include "game/ui/UIFailureReson.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIGotoPlay.h"
+#include "game/ui/UIJoyStick.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UITips.h"
 
 namespace game {
 
@@ -31,6 +41,9 @@ engine::Routine State_Stage::Load(int stageId, bool enableNextStage, bool sceneR
     if (engine::GameObject* camera = CameraManager::inst().CameraObject())
         camera->transform()->SetPosition({0.0f, -5000.0f, 5000.0f});
     co_await GameConfig::inst().LoadAsync();
+    // A stage played directly never passed the start screen: read the archive first, or the first
+    // save would replace the player's archive with an empty one.
+    co_await ArchiveLoading::inst().EnsureLoaded();
 
     stageConfig = GameConfig::inst().FindStage(stageId);
     _stateChangedId = StageManager::inst().StateChanged.Add([this](StageState s) { OnStageStateChanged(s); });
@@ -55,16 +68,42 @@ void State_Stage::StopResetTimer() {
 
 void State_Stage::OnStageStateChanged(StageState state) {
     StageManager& stage = StageManager::inst();
+    UIManager& ui = UIManager::inst();
     switch (state) {
+        case StageState::Enter: {
+            ui.CloseUI<UITips>();
+            UIArgs args;
+            if (stageConfig)
+                args.push_back(LanguageManager::inst().GetText(stageConfig->description));
+            else
+                args.push_back(std::any());
+            ui.OpenUI<UILoading>(EUILayer::System, args);
+            // Scoring: the rating service resets here once it exists.
+            break;
+        }
         case StageState::Loaded:
-            // Screen: with a countdown, the countdown screen calls Play(true) when it ends.
-            stage.Play(true);
+            ui.CloseUI<UILoading>();
+            ui.OpenUI<UIGame>(EUILayer::Layer1, {stageConfig ? stageConfig->disableMenu : false});
+            // With a countdown, the countdown screen calls Play(true) when it ends.
+            if (!stageConfig || stageConfig->countdown)
+                ui.OpenUI<UIGotoPlay>(EUILayer::System);
+            else
+                stage.Play(true);
+            break;
+        case StageState::Playing:
+            ui.OpenUI<UIJoyStick>(EUILayer::Bottom);
             break;
         case StageState::Failure: {
-            // Screen: the failure reason (or the loading cover for a restart) shows meanwhile.
-            float delay = stage.lastFailureReason == FailureReason::Restart ? 0.0f : 3.0f;
+            ui.CloseUI<UITips>();
+            ui.CloseUI<UIJoyStick>();
+            ui.CloseUI<UIGame>();
+            bool restart = stage.lastFailureReason == FailureReason::Restart;
+            if (restart)
+                ui.OpenUI<UILoading>(EUILayer::System);
+            else
+                ui.OpenUI<UIFailureReson>(EUILayer::Top);
             StopResetTimer();
-            _resetTimer = TimerManager::inst().Once(ETimerProvider::Update, delay, [] {
+            _resetTimer = TimerManager::inst().Once(ETimerProvider::Update, restart ? 0.0f : 3.0f, [] {
                 StageManager& sm = StageManager::inst();
                 // Passed or left meanwhile: a reset now would undo the pass or touch a cleared stage.
                 if (sm.state() == StageState::Failure) sm.Reset();
@@ -72,14 +111,30 @@ void State_Stage::OnStageStateChanged(StageState state) {
             break;
         }
         case StageState::Reset:
+            ui.CloseUI<UIFailureReson>();
+            ui.CloseUI<UILoading>();
+            ui.CloseUI<UITips>();
+            ui.OpenUI<UIJoyStick>(EUILayer::Bottom);
+            ui.OpenUI<UIGame>(EUILayer::Layer1);
             stage.Play(false);
             break;
         case StageState::Passed:
             StopResetTimer();
+            ui.CloseUI<UIJoyStick>();
+            ui.CloseUI<UIGame>();
+            ui.CloseUI<UITips>();
+            // A pass during the pause before a reset: the failure is over, and a pending warning
+            // must not fail the passed stage.
+            ui.CloseUI<UIFailureReson>();
+            ui.CloseUI<UIFailWarning>();
+            // The end talk (when the stage has one) settles once it ends; until the talk service
+            // exists the stage settles at once.
             OnStagePassedSettle(false);
             break;
         case StageState::Exit:
             StopResetTimer();
+            ui.CloseUI<UITips>();
+            ui.CloseUI<UIFailWarning>();
             break;
         default:
             break;
@@ -91,7 +146,12 @@ void State_Stage::OnStagePassedSettle(bool) {
         StageManager::inst().Exit();
         GameManager::inst().SwitchState(StateNameDefine::Main);
     }
-    // Screen: otherwise the stage is scored and the settlement screen opens.
+    // Otherwise the stage is scored and the settlement screen opens (by its class name, so this
+    // state does not depend on its code; without it the stage stays passed).
+    else if (engine::TypeRegistry::Find("UISettlement")) {
+        UIManager::inst().OpenUI(std::string("UISettlement"), EUILayer::Layer3,
+                                 {std::string(), StageManager::inst().enableNextStage});
+    }
 }
 
 }  // namespace game

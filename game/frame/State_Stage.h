@@ -1,8 +1,7 @@
 // The "Stage" game state: loads and plays one stage through the stage manager and answers every
-// change of the stage's state with the calls that continue the cycle (play after loading, the
-// pause before a reset, play again after it, leaving a passed stage that skips the settlement).
-// The play screens (loading cover, HUD, countdown, failure reason, settlement) plug in at the
-// points marked "screen" as the UI frame provides them.
+// change of the stage's state with the play screens (loading cover, HUD, countdown, joystick,
+// failure reason) and the calls that continue the cycle (play after loading, the pause before a
+// reset, play again after it, leaving a passed stage that skips the settlement).
 #pragma once
 
 #include <memory>

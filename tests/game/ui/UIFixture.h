@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/data/AssetManager.h"
+#include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -37,6 +38,12 @@ protected:
     void InitUI() {
         game::AssetManager::inst().Init();
         game::UIManager::inst().Init();
+    }
+    // Without an entry component nothing drives the game's frame timers: tests of screens alone
+    // drive them here (never together with a Launch, which drives them itself).
+    void DriveTimers() {
+        engine::MainLoop::Get().AddHook(engine::LoopPhase::AfterUpdate, "game timers",
+                                        [] { game::TimerManager::inst().Update(); });
     }
     // Plays these events from the next frame on (times in seconds from that frame).
     engine::ScriptedInput* Script(std::vector<engine::InputEvent> events) {
