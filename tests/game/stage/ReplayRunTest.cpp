@@ -64,6 +64,7 @@ struct Journal {
     std::size_t barrelAfterReset = 0;
     float cameraStart = 0.0f, cameraTurned = 0.0f;
     bool cameraTurning = true;
+    float cameraYaw = -1.0f, cameraToBall = -1.0f, cameraDistance = 0.0f;
     // Ball positions every kSampleEvery frames (NaN while there is no ball).
     std::vector<float> samples;
 };
@@ -132,6 +133,11 @@ protected:
                 journal.cameraStart = cam->startAngleY;
                 journal.cameraTurned = cam->rotateAngleY;
                 journal.cameraTurning = cam->turning();
+                journal.cameraDistance = cam->distance;
+                if (engine::Camera* view = stage.currentCamera()) {
+                    journal.cameraYaw = view->transform()->eulerAngles().y;
+                    journal.cameraToBall = glm::distance(view->transform()->position(), journal.resetBall);
+                }
                 break;
             }
             case StageState::Playing:
@@ -252,6 +258,8 @@ TEST_F(ReplayRunTest, TheFirstStageFromItsReplayFallsOnceResetsToPartTwoAndPasse
     EXPECT_TRUE(journal.copyAtBornPoint);
     EXPECT_EQ(journal.copyType, game::EBallType::Wood);
 
+    EXPECT_LT(journal.reachedPart2, journal.fell);
+
     // The dead area failed the part 2 s after the fall, with the fall's text.
     EXPECT_NEAR(journal.failed - journal.fell, 2.0, 1.5 / 60.0);
     EXPECT_EQ(journal.reason, game::FailureReason::Fall);
@@ -269,6 +277,9 @@ TEST_F(ReplayRunTest, TheFirstStageFromItsReplayFallsOnceResetsToPartTwoAndPasse
     EXPECT_FLOAT_EQ(journal.cameraStart, start2->angleY());
     EXPECT_FLOAT_EQ(journal.cameraTurned, 0.0f);
     EXPECT_FALSE(journal.cameraTurning);
+    // The camera itself came back from the abyss: behind the ball, looking along the heading.
+    EXPECT_NEAR(std::remainder(journal.cameraYaw - start2->angleY(), 360.0f), 0.0f, 0.01f);
+    EXPECT_NEAR(journal.cameraToBall, journal.cameraDistance, 0.01f);
 
     // The end point passed the stage, from part 3, and the archive holds it as passed.
     EXPECT_EQ(stage.currentPart(), PartAt(2));
