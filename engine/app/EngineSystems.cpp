@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -40,8 +42,13 @@ void InstallEngineSystems(const EngineSystemsOptions& options) {
 
     Physics::LoadSettings((AssetStore::Get().root() / "ProjectSettings.json").string());
     SetAnimatedPoseWriter(&WriteAnimatedPoseThroughPhysics);
-    installed = loop.AddHook(LoopPhase::FrameStart, "input",
-                 [] { Input::BeginFrame(Time::unscaledTime, Time::unscaledDeltaTime); });
+    // Input first, then the UI routes this frame's pointer events; the UI lays out and draws
+    // during the render system's frame.
+    installed = loop.AddHook(LoopPhase::FrameStart, "input and UI events", [] {
+        Input::BeginFrame(Time::unscaledTime, Time::unscaledDeltaTime);
+        EventSystem::UpdateAll();
+    });
+    if (!UISystem::installed()) UISystem::Install();
 
     // Each fixed step: fixed tweens and physics-driven animators move bodies first, then the
     // world steps and raises its events.

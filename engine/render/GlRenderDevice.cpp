@@ -672,7 +672,8 @@ void GlRenderDevice::UploadInstances() {
     _instanceVbo = slot.vbo;
     glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
     std::size_t bytes = _instances.size() * sizeof(InstanceData);
-    if (slot.sent.size() == _instances.size() && std::memcmp(slot.sent.data(), _instances.data(), bytes) == 0)
+    if (slot.sent.size() == _instances.size() &&
+        (bytes == 0 || std::memcmp(slot.sent.data(), _instances.data(), bytes) == 0))
         return;
     if (bytes > slot.capacity) {
         slot.capacity = std::max(bytes, slot.capacity * 2);
