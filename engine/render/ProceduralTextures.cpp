@@ -62,8 +62,12 @@ TexturePtr Paper(int size, std::uint32_t seed) {
     return Make(size, size, "Paper", [&](float u, float v) {
         float fibres = TilingFbm(u, v * 0.25f, 32, 3, z) * 0.5f + TilingFbm(u, v, 64, 2, z + 7.0f) * 0.5f;
         float blotch = TilingFbm(u, v, 4, 3, z + 3.0f);
-        float crease = 1.0f - glm::smoothstep(0.0f, 0.03f, std::fabs(TilingFbm(u, v, 2, 2, z + 11.0f)));
-        float shade = 0.9f + 0.05f * fibres + 0.04f * blotch - 0.08f * crease;
+        // Crumpled: fold lines from two noise fields, each fold lit on one side and shaded on the other.
+        float foldA = TilingFbm(u, v, 2, 2, z + 11.0f), foldB = TilingFbm(u, v, 4, 2, z + 13.0f);
+        float crease = 1.0f - glm::smoothstep(0.0f, 0.03f, std::fabs(foldA));
+        float creaseB = 1.0f - glm::smoothstep(0.0f, 0.025f, std::fabs(foldB));
+        float facets = 0.05f * glm::clamp(foldA * 6.0f, -1.0f, 1.0f) + 0.04f * glm::clamp(foldB * 6.0f, -1.0f, 1.0f);
+        float shade = 0.88f + 0.05f * fibres + 0.04f * blotch + facets - 0.12f * crease - 0.08f * creaseB;
         return Color(shade * 0.98f, shade * 0.96f, shade * 0.9f, 1.0f);
     });
 }
