@@ -1,0 +1,175 @@
+// The game from the player's side, headless: the main scene starts at the start screen, a tap
+// goes into the first stage, the screens follow the stage's states, the joystick is steered with
+// pointer events (the mouse is the finger), a failure shows its card and resets, and the end point
+// passes the stage. Also direct play of a stage, which must read the player's archive first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <glm/geometric.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ball/BallEntity.h"
+#include "game/data/ArchiveFile.h"
+#include "game/data/GameArchive.h"
+#include "game/data/GameConfig.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Launch.h"
+#include "game/frame/StateNameDefine.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/UIFailureReson.h"
+#include "game/ui/UIGame.h"
+#include "game/ui/UIJoyStick.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/ui/UIFixture.h"
+
+using namespace game;
+
+namespace {
+
+class GameFlowTest : public testsupport::UIFixture {
+protected:
+    StageManager& Stage() { return StageManager::inst(); }
+    UIManager& ui() { return UIManager::inst(); }
+    bool InState(const std::string& name) {
+        return GameManager::inst().State && GameManager::inst().State->IsInState(name);
+    }
+    void WriteArchive(std::unordered_map<int, bool> stages) {
+        std::filesystem::create_directories(GameArchive::FilePath().parent_path());
+        testsupport::WriteFile(GameArchive::FilePath(), ArchiveFile::Format({}, stages, {}));
+    }
+    void StartMainScene() {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        bool ready = RunUntil(
+            [this] {
+                auto* s = ui().GetUI<UIGameLoading>();
+                return s && s->canvasGroup->interactable;
+            },
+            20.0f);
+        ASSERT_TRUE(ready) << "the start screen never became ready";
+        EXPECT_TRUE(InState(StateNameDefine::Init));
+    }
+    static glm::vec2 CentreOf(engine::Component* c) {
+        glm::vec2 corners[4];
+        c->gameObject()->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+    glm::vec3 BallPosition() {
+        BallEntity* ball = Stage().currentBall();
+        return ball ? ball->transform()->position() : glm::vec3(0.0f);
+    }
+};
+
+TEST_F(GameFlowTest, StartScreenTapFirstStageJoystickFailureResetAndTheEndPoint) {
+    StartMainScene();
+    EXPECT_TRUE(ui().IsOpen<UIGameLoading>());
+    // A fresh install: the tap goes straight into the first stage.
+    Script(Tap(0.0, {540.0f, 960.0f}));
+    bool playing = RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f);
+    ASSERT_TRUE(playing) << "state " << static_cast<int>(Stage().state());
+    EXPECT_TRUE(InState(StateNameDefine::Stage));
+    ASSERT_TRUE(Stage().currentStage.has_value());
+    EXPECT_EQ(Stage().currentStage->id, 101);
+    RunSeconds(0.6f);  // the start screen and the loading cover fade out
+    EXPECT_FALSE(ui().IsOpen<UIGameLoading>());
+    EXPECT_FALSE(ui().IsOpen<UILoading>());
+    EXPECT_TRUE(ui().IsOpen<UIGame>());
+    EXPECT_TRUE(ui().IsOpen<UIJoyStick>());
+    EXPECT_TRUE(ui().GetUI<UIGame>()->_Btn_Reset->gameObject()->activeSelf());
+
+    // Steer with the mouse: press on the joystick's area and drag up the screen.
+    glm::vec3 before = BallPosition();
+    Script({Pointer(0.0, engine::PointerEventType::Down, {540.0f, 300.0f}),
+            Pointer(0.05, engine::PointerEventType::Move, {540.0f, 450.0f}),
+            Pointer(0.1, engine::PointerEventType::Move, {540.0f, 700.0f})});
+    RunSeconds(0.3f);
+    EXPECT_NEAR(glm::length(Stage().forceDirection), 1.0f, 1e-3f);
+    RunSeconds(1.5f);
+    glm::vec3 moved = BallPosition();
+    EXPECT_GT(glm::length(glm::vec2(moved.x - before.x, moved.z - before.z)), 0.5f) << "the drag did not roll the ball";
+    Script({Pointer(0.0, engine::PointerEventType::Up, {540.0f, 700.0f})});
+    RunSeconds(0.1f);
+    EXPECT_EQ(Stage().forceDirection, glm::vec2(0.0f));
+
+    // A failure: the play screens close, the card shows for 3 s, then the part resets and the
+    // HUD and joystick come back.
+    Stage().prepareFailure = true;
+    ASSERT_TRUE(Stage().Failure(FailureReason::Fall, std::string("fell")));
+    EXPECT_FALSE(ui().IsOpen<UIGame>());
+    EXPECT_FALSE(ui().IsOpen<UIJoyStick>());
+    EXPECT_TRUE(ui().IsOpen<UIFailureReson>());
+    RunSeconds(2.9f);
+    EXPECT_EQ(Stage().state(), StageState::Failure);
+    RunSeconds(0.6f);
+    EXPECT_EQ(Stage().state(), StageState::Playing);
+    EXPECT_FALSE(ui().IsOpen<UIFailureReson>());
+    EXPECT_TRUE(ui().IsOpen<UIGame>());
+    EXPECT_TRUE(ui().IsOpen<UIJoyStick>());
+
+    // The HUD's restart button: the loading cover, and the reset on the next frame.
+    Script(Tap(0.0, CentreOf(ui().GetUI<UIGame>()->_Btn_Reset.Get())));
+    bool restarted = RunUntil([this] { return Stage().failureCount[static_cast<int>(FailureReason::Restart)] == 1; }, 1.0f);
+    ASSERT_TRUE(restarted);
+    RunFrames(3);
+    EXPECT_EQ(Stage().state(), StageState::Playing);
+
+    // The end point passes the stage: the play screens close, the pass is recorded.
+    engine::Transform* end = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (engine::Transform* t = root->transform()->Find("EndPoint")) end = t;
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(Stage().currentBall(), nullptr);
+    Stage().currentBall()->transform()->SetPosition(end->position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    bool passed = RunUntil([this] { return Stage().state() == StageState::Passed; }, 5.0f);
+    ASSERT_TRUE(passed) << "state " << static_cast<int>(Stage().state());
+    EXPECT_FALSE(ui().IsOpen<UIGame>());
+    EXPECT_FALSE(ui().IsOpen<UIJoyStick>());
+    EXPECT_TRUE(GameArchive::inst().IsStagePassed(101));
+    RunSeconds(4.0f);  // nothing pending fails or resets the passed stage
+    EXPECT_EQ(Stage().state(), StageState::Passed);
+}
+
+TEST_F(GameFlowTest, OnceTheFirstStageIsPassedTheTapOpensTheChapterChoice) {
+    WriteArchive({{101, true}});
+    StartMainScene();
+    Script(Tap(0.0, {540.0f, 960.0f}));
+    RunSeconds(0.5f);
+    EXPECT_TRUE(InState(StateNameDefine::Main));
+}
+
+TEST_F(GameFlowTest, ATapBeforeLoadingHasFinishedDoesNothing) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    RunFrames(2);
+    ASSERT_TRUE(ui().IsOpen<UIGameLoading>());
+    EXPECT_FALSE(ui().GetUI<UIGameLoading>()->finished);
+    UIGameLoading* screen = ui().GetUI<UIGameLoading>();
+    screen->OnTap();
+    EXPECT_TRUE(ui().IsOpen<UIGameLoading>());
+    EXPECT_TRUE(InState(StateNameDefine::Init));
+}
+
+// Direct play (rollwork --stage N): the stage must read the archive before anything saves it.
+TEST_F(GameFlowTest, DirectPlayReadsTheArchiveSoALaterSaveKeepsIt) {
+    WriteArchive({{101, true}, {102, true}});
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Stage_1_1"));
+    auto* entry = engine::GameObject::Create("StageLaunch");
+    entry->SetActive(false);
+    entry->AddComponent<Launch>()->stageID = 101;
+    entry->SetActive(true);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    EXPECT_TRUE(GameArchive::inst().IsStagePassed(102));
+    auto saved = GameArchive::inst().Save();
+    ASSERT_TRUE(RunUntil([&] { return !saved->IsPending(); }, 5.0f));
+    ArchiveMaps maps;
+    ArchiveFile::Merge(testsupport::ReadFile(GameArchive::FilePath()), maps);
+    EXPECT_TRUE(maps.stage[101]);
+    EXPECT_TRUE(maps.stage[102]);
+}
+
+}  // namespace
