@@ -248,7 +248,10 @@ TEST_F(ReplayRunTest, TheFirstStageFromItsReplayFallsOnceResetsToPartTwoAndPasse
     ASSERT_FALSE(dropDeath.empty());
 
     bool passed = PlayReplay(replay);
-    ASSERT_TRUE(passed) << "order so far: " << ::testing::PrintToString(journal.order);
+    // The replay steers blind: a change to the first stage's geometry or to the balls needs a new
+    // recording (ROLLWORK_RECORD_REPLAY=1 test_game_stage --gtest_filter=ReplayRunTest.Record*).
+    ASSERT_TRUE(passed) << "order so far: " << ::testing::PrintToString(journal.order)
+                        << "; if the stage or the balls changed, record the replay again";
     EXPECT_EQ(journal.order, (std::vector<std::string>{"part 2", "fall", "Failure", "Reset", "Playing",
                                                        "part 3", "Passed"}));
 
