@@ -772,6 +772,8 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     float cutoff = m.GetFloat(id.cutoff);
     if (m.GetShader() == ShaderKind::Sprite) cutoff = std::max(cutoff, 0.002f);
     glUniform1f(p[uCutoff], cutoff);
+    // Unlit programs share the vertex stage, so they honour mesh UVs and box mapping (0 and 1).
+    glUniform1i(p[uMapping], glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, standard ? 3 : 1));
     if (!standard) return;
     const TexturePtr& second = m.GetTexture(id.secondTex);
     glUniform1i(p[uUseSecond], second ? 1 : 0);
@@ -785,7 +787,6 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     glUniform3fv(p[uEmission], 1, glm::value_ptr(Rgb(m.GetColor(id.emissionColor))));
     glUniform1f(p[uGloss], glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f));
     glUniform1f(p[uMetallic], glm::clamp(m.GetFloat(id.metallic), 0.0f, 1.0f));
-    glUniform1i(p[uMapping], glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, 3));
     glUniform1i(p[uShadowOn], _shadowReady && receiveShadows ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/LineStrip.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/QualitySettings.h"
 #include "tests/engine/render/PictureCompare.h"
@@ -246,6 +247,51 @@ TEST_F(RenderPictureTest, SharedMaterialAndMeshDrawAsOneBatch) {
     EXPECT_EQ(device->GetStats().drawCalls - device->GetStats().shadowDrawCalls, 2);
     EXPECT_EQ(device->GetStats().shadowDrawCalls, 1);
     EXPECT_EQ(device->GetStats().visibleItems, 40);
+}
+
+// Box mapping measures the texture in world units along the object's axes: a box twice as wide
+// shows twice as many checker cells, where mesh UVs stretch the same two cells over each box.
+TEST_F(RenderPictureTest, BoxMappingKeepsTheTextureSizeWhateverTheBoxSize) {
+    auto checker = ProceduralTextures::Checker({0.1f, 0.1f, 0.1f, 1}, {0.9f, 0.9f, 0.9f, 1}, 2, 2);
+    checker->filterMode = FilterMode::Point;
+    MeshPtr cube = MeshPrimitives::CreateBox();
+    // Cells along a row through a box's top, between two picture columns (inside the box).
+    auto cellEdges = [](const Picture& p, int x0, int x1) {
+        int edges = 0;
+        bool light = p.At(x0, kHeight / 2)[0] > 128;
+        for (int x = x0 + 1; x < x1; ++x) {
+            bool now = p.At(x, kHeight / 2)[0] > 128;
+            edges += now != light;
+            light = now;
+        }
+        return edges;
+    };
+    for (float mapping : {0.0f, 1.0f}) {
+        auto material = Material::Create(ShaderKind::Unlit);
+        material->SetMainTexture(checker);
+        material->SetFloat("_Mapping", mapping);
+        if (mapping == 1.0f) material->SetTextureScale("_MainTex", {0.5f, 0.5f});  // a cell per unit
+        FrameDescription frame;
+        CameraView camera;
+        camera.cameraToWorld = rendertest::PictureScene::LookFrom({0, 10, -0.001f}, {0, 0, 0});
+        camera.orthographic = true;
+        camera.orthographicSize = 3.0f;  // 30 pixels to a unit
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = {0.5f, 0.0f, 0.0f, 1.0f};
+        frame.cameras.push_back(camera);
+        // A box 2 wide over x -4..-2 and one 4 wide over x 0..4, their tops across z = 0.5.
+        for (auto [x, width] : {std::pair{-3.0f, 2.0f}, std::pair{2.0f, 4.0f}}) {
+            DrawItem box;
+            box.mesh = cube.get();
+            box.material = material.get();
+            box.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.5f}), {width, 1.0f, width});
+            frame.draws.push_back(box);
+        }
+        Picture p = rendertest::Draw(frame, kWidth, kHeight);
+        int narrow = cellEdges(p, 45, 95), wide = cellEdges(p, 165, 275);
+        EXPECT_EQ(narrow, 1) << "mapping " << mapping;
+        EXPECT_EQ(wide, mapping == 1.0f ? 3 : 1) << "mapping " << mapping;
+    }
 }
 
 TEST_F(RenderPictureTest, QualityLevelChangesTheShadowAndEdgesButKeepsTheScene) {
