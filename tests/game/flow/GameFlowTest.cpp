@@ -56,6 +56,7 @@ protected:
         EXPECT_TRUE(InState(StateNameDefine::Init));
     }
     static glm::vec2 CentreOf(engine::Component* c) {
+        engine::UISystem::UpdateLayout();  // where the layout puts it now
         glm::vec2 corners[4];
         c->gameObject()->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
         return (corners[0] + corners[2]) * 0.5f;

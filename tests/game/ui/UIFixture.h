@@ -1,6 +1,6 @@
-// The headless game fixture with the UI's per-frame work installed (layout, then the event
-// system's pass over this frame's pointer events and keys), a 1080x1920 screen so that canvas
-// units are screen pixels, and helpers that script pointer events through the input back end.
+// The headless game fixture for screens: a 1080x1920 screen so that canvas units are screen
+// pixels, and helpers that script pointer events and keys through the input back end (the engine
+// systems route them to the UI after input each frame).
 #pragma once
 
 #include <memory>
@@ -24,11 +24,6 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::Canvas::SetScreenSizeOverride({1080.0f, 1920.0f});
-        // What the main loop's frame start should do for the UI after input (see the report).
-        engine::MainLoop::Get().AddHook(engine::LoopPhase::FrameStart, "ui events", [] {
-            engine::UISystem::UpdateLayout();
-            engine::EventSystem::UpdateAll();
-        });
     }
     void TearDown() override {
         GameFixture::TearDown();

@@ -118,6 +118,7 @@ TEST_P(MessageBoxAnswers, AnswerOnceAfterTheCloseAnimation) {
     if (press == "escape") Script(Key(0.0, engine::KeyCode::Escape));
     if (press == "return") Script(Key(0.0, engine::KeyCode::Return));
     auto tapOn = [&](engine::Component* target) {
+        engine::UISystem::UpdateLayout();  // where the layout puts it now
         glm::vec2 corners[4];
         target->gameObject()->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
         glm::vec2 p = press == "background" ? glm::vec2(40.0f, 40.0f) : (corners[0] + corners[2]) * 0.5f;
