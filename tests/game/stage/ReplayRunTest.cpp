@@ -28,6 +28,7 @@
 #include "game/ball/BallManager.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
+#include "game/data/ArchiveFile.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
@@ -290,6 +291,11 @@ TEST_F(ReplayRunTest, TheFirstStageFromItsReplayFallsOnceResetsToPartTwoAndPasse
     EXPECT_FALSE(stage.sceneReady);
     WaitForTheArchive();
     EXPECT_TRUE(game::GameArchive::inst().IsStagePassed(kStageId));
+    // And so does the file the save wrote.
+    std::string saved = testsupport::ReadFile(game::GameArchive::FilePath());
+    game::ArchiveMaps onDisk;
+    ASSERT_NO_THROW(game::ArchiveFile::Merge(saved, onDisk)) << saved;
+    EXPECT_TRUE(onDisk.stage[kStageId]) << saved;
 
     // The same replay in a fresh engine and game gives the same ball, bit for bit.
     std::vector<float> first = journal.samples;
