@@ -5,7 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "engine/anim/Tweens.h"
+#include "game/ui/ScaleAnimationButton.h"
 #include "game/ui/TweenAnimation.h"
+#include "game/ui/TweenExtensions.h"
 #include "game/ui/TweenSequence.h"
 #include "game/ui/UITweenAnimationManager.h"
 #include "tests/game/ui/UIFixture.h"
@@ -137,6 +140,39 @@ TEST_F(UIAnimationTest, AnAlphaTweenOnATextKeepsItsColourAndStartsAtTheStartAlph
     EXPECT_FLOAT_EQ(text->color.b, 0.6f);
     // A lone TweenAnimation does not fall back to a text: nothing to tween.
     EXPECT_FALSE(a->PlayAnimation());
+}
+
+TEST_F(UIAnimationTest, ABouncingButtonActsOnceAfterItsBounceAndIgnoresASecondPress) {
+    auto* button = engine::GameObject::Create("Button")->AddComponent<ScaleAnimationButton>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    button->Submit();
+    RunSeconds(0.1f);
+    EXPECT_LT(button->transform()->localScale().x, 1.1f);
+    button->Submit();  // inside the 0.3 s bounce
+    EXPECT_EQ(clicks, 0);
+    RunSeconds(0.3f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(button->transform()->localScale().x, 1.0f, 1e-4f);
+    button->disableScale = true;
+    button->Submit();
+    EXPECT_EQ(clicks, 2);  // at once
+}
+
+TEST_F(UIAnimationTest, WaitingForATweenAnswersCompletedKilledOrNotRunning) {
+    auto* o = engine::GameObject::Create("O");
+    auto completed = TweenExtensions::CompleteDefer(engine::Tweens::Scale(o->transform(), 2.0f, 0.2f));
+    engine::Tween killed = engine::Tweens::Scale(o->transform(), 3.0f, 1.0f);
+    auto wasKilled = TweenExtensions::CompleteDefer(killed);
+    RunSeconds(0.3f);
+    killed.Kill(false);
+    ASSERT_FALSE(completed->IsPending());
+    EXPECT_TRUE(completed->Value());
+    ASSERT_FALSE(wasKilled->IsPending());
+    EXPECT_FALSE(wasKilled->Value());
+    auto none = TweenExtensions::CompleteDefer(engine::Tween());
+    EXPECT_TRUE(none->isError());
+    EXPECT_EQ(none->Error(), "null or deactive");
 }
 
 }  // namespace

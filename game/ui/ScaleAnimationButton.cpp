@@ -1,0 +1,44 @@
+#include "game/ui/ScaleAnimationButton.h"
+
+#include "engine/anim/Tweens.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeBuilder.h"
+
+namespace game {
+
+ENGINE_REGISTER(ScaleAnimationButton, engine::Button) {
+    type.Field("disableScale", &ScaleAnimationButton::disableScale);
+    type.Field("soundName", &ScaleAnimationButton::soundName);
+}
+
+void ScaleAnimationButton::Awake() { scaleFirst = transform()->localScale().x; }
+
+void ScaleAnimationButton::OnDestroy() { sequence.Kill(false); }
+
+void ScaleAnimationButton::OnPointerClick(engine::PointerEventData&) { Submit(); }
+
+void ScaleAnimationButton::Submit() {
+    if (!IsInteractable()) return;
+    // The sound "ButtonSound" plays here once the audio service exists.
+    if (disableScale) {
+        Act();
+        return;
+    }
+    if (sequence.IsActive()) return;
+    engine::Transform* t = transform();
+    engine::Ref<ScaleAnimationButton> self(this);
+    sequence = engine::Tweens::NewSequence();
+    sequence.Append(engine::Tweens::Scale(t, 0.9f * scaleFirst, 0.07f))
+        .Append(engine::Tweens::Scale(t, 1.1f * scaleFirst, 0.08f))
+        .Append(engine::Tweens::Scale(t, scaleFirst, 0.15f));
+    sequence.SetTarget(gameObject()).OnComplete([self] {
+        if (!self) return;
+        self->sequence = engine::Sequence();
+        self->Act();
+    });
+}
+
+void ScaleAnimationButton::Act() { onClick.Invoke(); }
+
+}  // namespace game
