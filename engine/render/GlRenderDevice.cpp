@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -149,10 +150,17 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
     return shader;
 }
 
-Program Link(const char* vs, const char* fs, const char* name) {
+// `defines` go right after each source's first line (its #version).
+Program Link(const char* vs, const char* fs, const char* name, const char* defines = "") {
     Program p;
     p.id = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    auto withDefines = [&](const char* source) {
+        std::string text(source);
+        text.insert(text.find('\n') + 1, defines);
+        return text;
+    };
+    std::string vsText = withDefines(vs), fsText = withDefines(fs);
+    GLuint v = Compile(GL_VERTEX_SHADER, vsText.c_str(), name), f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), name);
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);
@@ -267,7 +275,9 @@ private:
     int _shadowSize = 0;
     float _maxAnisotropy = 1.0f;
 
-    Program _standard, _unlit, _sky, _line, _shadow, _overlay;
+    // _standardObject is the standard program with object-space texturing (triplanar, rings): only
+    // the few materials that ask for it pay for its extra interpolated values.
+    Program _standard, _standardObject, _unlit, _sky, _line, _shadow, _overlay;
     struct OverlayVertex {
         glm::vec2 position, uv;
         glm::vec4 color;
@@ -320,7 +330,7 @@ private:
     glm::vec3 _shadowCenter{0.0f};
     // Programs whose per-pass uniforms are already set for the current pass.
     std::uint32_t _passSerial = 0;
-    std::array<std::uint32_t, 3> _preparedSerial{};
+    std::array<std::uint32_t, 4> _preparedSerial{};
     const Material* _boundMaterial = nullptr;
     std::uint32_t _boundMaterialVersion = 0;
     const Texture2D* _boundOverride = nullptr;
@@ -332,6 +342,7 @@ private:
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
     _standard = Link(GlShaders::meshVertex, GlShaders::standardFragment, "Standard");
+    _standardObject = Link(GlShaders::meshVertex, GlShaders::standardFragment, "StandardObject", "#define RW_OBJECT_MAPPING\n");
     _unlit = Link(GlShaders::meshVertex, GlShaders::unlitFragment, "Unlit");
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
@@ -382,7 +393,7 @@ void GlRenderDevice::Shutdown() {
     DestroyTargets();
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    for (Program* p : {&_standard, &_unlit, &_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
+    for (Program* p : {&_standard, &_standardObject, &_unlit, &_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &_overlayVao);
     glDeleteBuffers(1, &_overlayVbo);
     glDeleteVertexArrays(1, &_emptyVao);
@@ -721,7 +732,7 @@ void GlRenderDevice::BuildBatches(const FrameDescription& frame, const std::vect
 
 void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass) {
     p.Use();
-    std::size_t slot = &p == &_standard ? 0 : &p == &_unlit ? 1 : 2;
+    std::size_t slot = &p == &_standard ? 0 : &p == &_unlit ? 1 : &p == &_standardObject ? 3 : 2;
     if (_preparedSerial[slot] == _passSerial) return;
     _preparedSerial[slot] = _passSerial;
     const RenderEnvironment& env = frame.environment;
@@ -731,7 +742,7 @@ void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& fr
     glUniform1i(p[uFogMode], fogMode);
     glUniform3fv(p[uFogColor], 1, glm::value_ptr(Rgb(env.fogColor)));
     glUniform3f(p[uFogParams], env.fogDensity, env.fogStartDistance, env.fogEndDistance);
-    if (&p != &_standard) return;
+    if (&p != &_standard && &p != &_standardObject) return;
     glUniform3fv(p[uAmbient], 1, glm::value_ptr(Rgb(env.ambientLight) * env.ambientIntensity));
     glm::vec3 top, horizon, ground;
     SkyColors(frame, top, horizon, ground);
@@ -761,7 +772,7 @@ void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& fr
 void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture,
                                   bool receiveShadows) {
     const auto& id = Material::Id();
-    bool standard = &p == &_standard;
+    bool standard = &p == &_standard || &p == &_standardObject;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(overrideTexture ? overrideTexture : m.GetTexture(id.mainTex).get()));
     glm::vec2 scale = m.GetTextureScale(id.mainTex), offset = m.GetTextureOffset(id.mainTex);
@@ -795,7 +806,9 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
     const GpuMesh* mesh = MeshFor(item.mesh);
     if (!mesh) return;
     ShaderKind kind = item.material->GetShader();
-    const Program& p = kind == ShaderKind::Standard ? _standard : _unlit;
+    const Program& p = kind != ShaderKind::Standard ? _unlit
+                       : item.material->GetFloat(Material::Id().mapping) >= 1.5f ? _standardObject
+                                                                                 : _standard;
     if (_boundProgram != &p) {
         PrepareProgram(p, frame, *_pass);
         _boundProgram = &p;
@@ -807,7 +820,7 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
         _boundMaterial = item.material;
         _boundMaterialVersion = item.material->GetVersion();
         _boundOverride = item.mainTextureOverride;
-    } else if (&p == &_standard) {
+    } else if (&p != &_unlit) {
         glUniform1i(p[uShadowOn], _shadowReady && item.receiveShadows ? 1 : 0);
     }
     bool twoSided = kind == ShaderKind::Sprite;

@@ -40,8 +40,10 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec2 vUV2;
 out vec4 vColor;
-out vec3 vObject;        // position along the object's axes, in world units
+#ifdef RW_OBJECT_MAPPING
+out vec3 vObject;        // the mesh position scaled to world units
 out vec3 vObjectNormal;  // the mesh normal, in object space
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -52,9 +54,11 @@ void main() {
         // neighbouring boxes that share their axes, and independent of the object's scale.
         vec3 s = max(vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz)), vec3(1e-6));
         vec3 q = vec3(dot(world.xyz, iModel[0].xyz), dot(world.xyz, iModel[1].xyz), dot(world.xyz, iModel[2].xyz)) / s;
+#ifdef RW_OBJECT_MAPPING
         // Rolling objects keep their texture: triplanar and rings use the mesh position alone.
-        vObject = uMapping == 1 ? q : aPosition * s;
+        vObject = aPosition * s;
         vObjectNormal = aNormal;
+#endif
         if (uMapping == 1) {
             // Project along the face's main axis; the longer side of the object runs along v, so
             // grain follows a rail whichever way it lies.
@@ -65,10 +69,13 @@ void main() {
             else { ab = q.xy; sc = s.xy; }
             uv = sc.x > sc.y ? ab.yx : ab;
         }
-    } else {
+    }
+#ifdef RW_OBJECT_MAPPING
+    else {
         vObject = aPosition;
         vObjectNormal = aNormal;
     }
+#endif
     vUV = uv * uMainST.xy + uMainST.zw;
     vUV2 = uv * uSecondST.xy + uSecondST.zw;
     vColor = iColor;
@@ -82,8 +89,10 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec2 vUV2;
 in vec4 vColor;
+#ifdef RW_OBJECT_MAPPING
 in vec3 vObject;
 in vec3 vObjectNormal;
+#endif
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uSecondTex;
@@ -141,6 +150,7 @@ float shadowFactor(vec3 n, float ndl) {
 }
 
 vec4 mainTexel() {
+#ifdef RW_OBJECT_MAPPING
     if (uMapping == 2) {
         vec3 w = abs(normalize(vObjectNormal));
         w = w * w;
@@ -155,6 +165,7 @@ vec4 mainTexel() {
         // of a trunk shows curved bands, not a target): u is the distance from it, v the length along it.
         return texture(uMainTex, vec2(length(vObject.yz - vec2(-1.2, 0.7)), vObject.x) * uMainST.xy + uMainST.zw);
     }
+#endif
     return texture(uMainTex, vUV);
 }
 
