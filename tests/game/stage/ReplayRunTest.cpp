@@ -271,8 +271,8 @@ TEST_F(ReplayRunTest, TheFirstStageFromItsReplayFallsOnceResetsToPartTwoAndPasse
     EXPECT_EQ(journal.fallCount, 1);
     EXPECT_EQ(stage.failureCount, (std::array<int, 4>{1, 0, 0, 0}));
 
-    // The Stage game state's reset, 3 s later: the ball again at part 2's start point, made from
-    // the kept copy, the barrel as it was at the checkpoint, the camera at the start point's heading.
+    // The Stage game state's reset, 3 s later: a wooden ball (the kept copy's kind) again at part
+    // 2's start point, the barrel as it was at the checkpoint, the camera at the start's heading.
     EXPECT_NEAR(journal.reset - journal.failed, 3.0, 1.5 / 60.0);
     game::StartPointEntity* start2 = PartAt(1)->startEntity();
     EXPECT_LT(glm::distance(journal.resetBall, start2->startPoint()), 1e-3f);
