@@ -24,6 +24,7 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/UIFailureReson.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UIGotoPlay.h"
 #include "game/ui/UIJoyStick.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
@@ -153,6 +154,66 @@ TEST_F(GameFlowTest, ATapBeforeLoadingHasFinishedDoesNothing) {
     screen->OnTap();
     EXPECT_TRUE(ui().IsOpen<UIGameLoading>());
     EXPECT_TRUE(InState(StateNameDefine::Init));
+}
+
+class DirectPlayTest : public GameFlowTest {
+protected:
+    void Launch(int stageId) {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Stage_1_1"));
+        auto* entry = engine::GameObject::Create("StageLaunch");
+        entry->SetActive(false);
+        entry->AddComponent<game::Launch>()->stageID = stageId;
+        entry->SetActive(true);
+    }
+};
+
+// A stage id missing from the table: no loading text, the menu enabled, and the countdown before
+// play, which starts play when it ends.
+TEST_F(DirectPlayTest, AStageWithoutARecordCountsDownBeforePlay) {
+    Launch(999);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Loaded; }, 20.0f));
+    EXPECT_TRUE(ui().IsOpen<UIGotoPlay>());
+    EXPECT_TRUE(ui().IsOpen<UIGame>());
+    EXPECT_TRUE(ui().GetUI<UIGame>()->_Btn_Reset->gameObject()->activeSelf());
+    RunSeconds(3.0f);
+    EXPECT_EQ(Stage().state(), StageState::Loaded);
+    EXPECT_FALSE(ui().IsOpen<UIJoyStick>());
+    RunSeconds(0.4f);
+    EXPECT_EQ(Stage().state(), StageState::Playing);
+    EXPECT_FALSE(ui().IsOpen<UIGotoPlay>());
+    EXPECT_TRUE(ui().IsOpen<UIJoyStick>());
+}
+
+// A killing mechanism's warning is pending when the ball reaches the end: the stage passes and
+// the warning never fails it.
+TEST_F(DirectPlayTest, APassCancelsAPendingFailWarning) {
+    Launch(101);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    ui().OpenUI<UIFailWarning>(EUILayer::Top, {FailureReason::Death, 1.0f, std::string("shot")});
+    RunSeconds(0.5f);
+    Stage().Passed();
+    RunSeconds(2.0f);
+    EXPECT_EQ(Stage().state(), StageState::Passed);
+    EXPECT_EQ(Stage().failureCount[static_cast<int>(FailureReason::Death)], 0);
+    EXPECT_FALSE(ui().IsOpen<UIFailWarning>());
+}
+
+// A switch to the current state changes nothing; a stage is re-entered through Empty, which
+// leaves it and loads it afresh. (From the main scene: its entry component survives the reload.)
+TEST_F(GameFlowTest, TheStageIsReenteredThroughEmpty) {
+    StartMainScene();
+    Script(Tap(0.0, {540.0f, 960.0f}));
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(101), engine::Value(false)});
+    RunFrames(2);
+    EXPECT_EQ(Stage().state(), StageState::Playing);
+    Stage().Exit();
+    GameManager::inst().SwitchState(StateNameDefine::Empty);
+    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(101), engine::Value(false)});
+    EXPECT_TRUE(ui().IsOpen<UILoading>());
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    EXPECT_TRUE(ui().IsOpen<UIGame>());
+    EXPECT_TRUE(ui().IsOpen<UIJoyStick>());
 }
 
 // Direct play (rollwork --stage N): the stage must read the archive before anything saves it.
