@@ -77,7 +77,8 @@ save("_UIMessageBox", node("_UIMessageBox", [FULL(), {"type": "CanvasGroup"}, {"
 
 # ---- logos: one child per language code
 def logo(size, pos):
-    return node("logo", [rt((0.5, 0.5), None, (1000, 300), pos)], [
+    # Anchored to the top, so it stays on screen in landscape windows as well as portrait ones.
+    return node("logo", [rt((0.5, 1), None, (1000, 260), pos)], [
         node("CN", [FULL(), text("滚动工坊", size, PAPER)], active=False),
         node("EN", [FULL(), text("ROLLWORK", size, PAPER)], active=False)])
 
@@ -88,13 +89,13 @@ save("_UIGameLoading", node("_UIGameLoading", [FULL(), {"type": "CanvasGroup"},
                                                           ref("/BackgroundImage/TapText", "TweenAnimation")]},
     {"type": "UIGameLoading"}], [
     node("BackgroundImage", [FULL(), img(None, (0.16, 0.22, 0.34, 1)), {"type": "Button"}], [
-        node("Ball", [rt((0.5, 0.5), None, (260, 260), (0, 120)), img("ball_paper", ray=False)]),
-        logo(150, (0, 480)),
-        node("Loading", [rt((0.5, 0), None, (900, 100), (0, 420)), {"type": "CanvasGroup"},
+        node("Ball", [rt((0.5, 0.5), None, (260, 260), (0, 40)), img("ball_paper", ray=False)]),
+        logo(150, (0, -230)),
+        node("Loading", [rt((0.5, 0), None, (900, 100), (0, 300)), {"type": "CanvasGroup"},
                          tween("Alpha", 0.3, TargetAlpha=0)], [
             node("Label", [FULL(), text("Loading…", 56, (0.85, 0.88, 0.95, 1)),
                            tween("Alpha", 0.45, TargetAlpha=0.25, TweenLoopType="Yoyo", LoopCount=2)])]),
-        node("TapText", [rt((0.5, 0), None, (900, 100), (0, 420)), text("Tap to start", 64, (1, 0.7, 0.35, 0)),
+        node("TapText", [rt((0.5, 0), None, (900, 100), (0, 300)), text("Tap to start", 64, (1, 0.7, 0.35, 0)),
                          tween("Alpha", 0.5, ApplyStart=True, StartAlpha=0, TargetAlpha=1)]),
         node("NoticeText", [rt((0.5, 0), None, (1000, 200), (0, 120)),
                             text("抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", 30, (0.75, 0.78, 0.85, 1))], active=False)])]))
@@ -102,9 +103,9 @@ save("_UIGameLoading", node("_UIGameLoading", [FULL(), {"type": "CanvasGroup"},
 # ---- stage loading cover
 save("_UILoading", node("_UILoading", [FULL(), {"type": "CanvasGroup"}, {"type": "UILoading"}], [
     node("Background", [FULL(), img(None, (0.16, 0.22, 0.34, 1))]),
-    node("Ball", [rt((0.5, 0.5), None, (200, 200), (0, 80)), img("ball_wood", ray=False)]),
-    logo(120, (0, 460)),
-    node("bottom", [rt((0, 0), (1, 0), (0, 360), (0, 0), (0.5, 0)), img("panel", (0, 0, 0, 0.25), sliced=True, ray=False)], [
+    node("Ball", [rt((0.5, 0.5), None, (200, 200), (0, 60)), img("ball_wood", ray=False)]),
+    logo(120, (0, -230)),
+    node("bottom", [rt((0, 0), (1, 0), (0, 300), (0, 0), (0.5, 0)), img("panel", (0, 0, 0, 0.25), sliced=True, ray=False)], [
         node("TipsText", [rt((0, 0), (1, 1), (-120, -60)), text("", 48, PAPER)])])]))
 
 # ---- HUD
