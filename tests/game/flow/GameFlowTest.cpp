@@ -13,6 +13,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ball/BallEntity.h"
 #include "game/data/ArchiveFile.h"
@@ -21,6 +23,8 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/Launch.h"
 #include "game/frame/StateNameDefine.h"
+#include "game/machinery/framework/ResetMachineries.h"
+#include "game/stage/ArticleManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIFailureReson.h"
 #include "game/ui/UIGame.h"
@@ -214,6 +218,69 @@ TEST_F(GameFlowTest, TheStageIsReenteredThroughEmpty) {
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     EXPECT_TRUE(ui().IsOpen<UIGame>());
     EXPECT_TRUE(ui().IsOpen<UIJoyStick>());
+}
+
+// The keys still steer beside the joystick.
+TEST_F(DirectPlayTest, TheArrowKeysPushTheBall) {
+    Launch(101);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    glm::vec3 before = BallPosition();
+    Script({engine::InputEvent::MakeKey(0.0, engine::KeyCode::UpArrow, true),
+            engine::InputEvent::MakeKey(1.5, engine::KeyCode::UpArrow, false)});
+    RunSeconds(0.5f);
+    EXPECT_GT(glm::length(Stage().forceDirection), 0.5f);
+    RunSeconds(1.2f);
+    glm::vec3 after = BallPosition();
+    EXPECT_GT(glm::length(glm::vec2(after.x - before.x, after.z - before.z)), 0.5f);
+}
+
+TEST_F(DirectPlayTest, TheHudKeepsItsMenuFlagCountsArticlesAndIgnoresButtonsDuringAFailure) {
+    Launch(101);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    UIGame* hud = ui().GetUI<UIGame>();
+    ASSERT_NE(hud, nullptr);
+    ui().OpenUI<UIGame>(EUILayer::Layer1, {true});
+    EXPECT_FALSE(hud->_Btn_Reset->gameObject()->activeSelf());
+    ui().OpenUI<UIGame>(EUILayer::Layer1);  // as the settings screen reopens it: the flag stays
+    EXPECT_FALSE(hud->_Btn_Reset->gameObject()->activeSelf());
+    EXPECT_TRUE(hud->_Btn_Set->gameObject()->activeSelf());
+    ui().OpenUI<UIGame>(EUILayer::Layer1, {false});
+
+    // Articles: one used up takes no slot, the next with some left takes the first slot.
+    ArticleManager* articles = Stage().articleManager();
+    ASSERT_NE(articles, nullptr);
+    articles->AddExist(7001, "Altas/HUD/icon_bomb", 3);
+    articles->AddExist(7002, "Altas/HUD/icon_menu", 3);
+    articles->Loot(nullptr, 7001, -1);
+    articles->UseCount(nullptr, 7001, 1);
+    for (int i = 0; i < 2; ++i) articles->Loot(nullptr, 7002, -1);
+    hud->RefreshPropPanel();
+    EXPECT_TRUE(hud->propParent->activeSelf());
+    ASSERT_GE(hud->propImages.size(), 2u);
+    EXPECT_TRUE(hud->propImages[0]->gameObject()->activeSelf());
+    EXPECT_EQ(hud->propCounts[0]->text, "2");
+    EXPECT_FALSE(hud->propImages[2]->gameObject()->activeSelf());
+
+    // The buttons do nothing while a failure is under way.
+    Stage().prepareFailure = true;
+    hud->OnResetClicked();
+    hud->OnSetClicked();
+    EXPECT_EQ(Stage().failureCount[static_cast<int>(FailureReason::Restart)], 0);
+    EXPECT_TRUE(ui().IsOpen<UIGame>());
+    Stage().prepareFailure = false;
+
+    // A bomb's countdown: shown, counting down each frame, hidden at 0.
+    // Any mechanism stands for the bomb: the time bomb's own countdown comes through the hook.
+    auto* bomb = engine::GameObject::Create("Bomb")->AddComponent<VisibleOnResetMachinery>();
+    UIGame::BombSecondsLeft() = [](BaseMachinery*) { return std::optional<float>(0.5f); };
+    Stage().BombChanged.Invoke(false, bomb);
+    EXPECT_TRUE(hud->bombParent->activeSelf());
+    EXPECT_EQ(hud->bomnText->text, "00:00.50");
+    RunSeconds(0.25f);
+    EXPECT_LT(hud->timer, 0.3f);
+    RunSeconds(0.4f);
+    EXPECT_FALSE(hud->bombParent->activeSelf());
+    UIGame::BombSecondsLeft() = nullptr;
 }
 
 // Direct play (rollwork --stage N): the stage must read the archive before anything saves it.
