@@ -87,8 +87,13 @@ struct LineItem {
 // down): what the UI draws. Quads draw in list order; neighbours with the same texture and clip
 // rectangle share one draw call.
 struct OverlayQuad {
-    glm::vec2 position{0.0f};  // top-left corner
+    glm::vec2 position{0.0f};  // top-left corner (of the box around the corners when rotated)
     glm::vec2 size{0.0f};
+    // A turned quad: its corners top-left, top-right, bottom-right, bottom-left (the corners that
+    // take uvMin, (uvMax.x, uvMin.y), uvMax, (uvMin.x, uvMax.y)); position and size then hold the box
+    // around them, for batching and clipping.
+    bool rotated = false;
+    glm::vec2 corners[4] = {};
     glm::vec2 uvMin{0.0f, 0.0f};  // texture coordinates of the top-left corner (0, 0 is the picture's top left)
     glm::vec2 uvMax{1.0f, 1.0f};
     const Texture2D* texture = nullptr;  // null: plain colour

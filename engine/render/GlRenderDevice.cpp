@@ -536,6 +536,7 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     if (!texture) texture = Texture2D::White().get();
     GpuTexture& g = _textures[texture->GetResourceId()];
     int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
+    if (texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
     if (g.version == texture->GetVersion() && g.anisotropy == anisotropy) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -1124,8 +1125,15 @@ void GlRenderDevice::DrawOverlay(const FrameDescription& frame) {
         if (_overlayBatches.empty() || !sameState(frame.overlay[_overlayBatches.back().quad], q))
             _overlayBatches.push_back({i, static_cast<std::uint32_t>(_overlayVertices.size()), 0});
         glm::vec2 a = q.position, b = q.position + q.size;
-        OverlayVertex tl{a, q.uvMin, q.color}, tr{{b.x, a.y}, {q.uvMax.x, q.uvMin.y}, q.color};
-        OverlayVertex bl{{a.x, b.y}, {q.uvMin.x, q.uvMax.y}, q.color}, br{b, q.uvMax, q.color};
+        glm::vec2 ptl = a, ptr{b.x, a.y}, pbr = b, pbl{a.x, b.y};
+        if (q.rotated) {
+            ptl = q.corners[0];
+            ptr = q.corners[1];
+            pbr = q.corners[2];
+            pbl = q.corners[3];
+        }
+        OverlayVertex tl{ptl, q.uvMin, q.color}, tr{ptr, {q.uvMax.x, q.uvMin.y}, q.color};
+        OverlayVertex bl{pbl, {q.uvMin.x, q.uvMax.y}, q.color}, br{pbr, q.uvMax, q.color};
         _overlayVertices.insert(_overlayVertices.end(), {tl, tr, br, tl, br, bl});
         _overlayBatches.back().count += 6;
     }

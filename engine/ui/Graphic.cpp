@@ -1,6 +1,8 @@
 // Graphic base, canvas groups and rectangle masks.
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -41,15 +43,33 @@ RectTransform* Graphic::rectTransform() const {
 
 void Graphic::EmitQuad(const UIDrawContext& ctx, glm::vec2 a, glm::vec2 b, glm::vec2 uvMin, glm::vec2 uvMax,
                        const Texture2D* texture, const Color& c) const {
-    // The four corners on the screen; a rotated node draws as the box around them.
-    glm::vec2 p[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (auto& q : p) {
-        glm::vec2 s(ctx.localToScreen * glm::vec4(q, 0.0f, 1.0f));
-        lo = glm::min(lo, s);
-        hi = glm::max(hi, s);
+    // The corners on the screen, in the order top-left, top-right, bottom-right, bottom-left of
+    // the picture. Local y may point up while screen y points down (a mirrored map): then the
+    // picture's top is the local b.y edge.
+    const glm::mat4& m = ctx.localToScreen;
+    bool mirrored = m[0][0] * m[1][1] - m[1][0] * m[0][1] < 0.0f;
+    glm::vec2 local[4];
+    if (mirrored) {
+        local[0] = {a.x, b.y}, local[1] = {b.x, b.y}, local[2] = {b.x, a.y}, local[3] = {a.x, a.y};
+    } else {
+        local[0] = {a.x, a.y}, local[1] = {b.x, a.y}, local[2] = {b.x, b.y}, local[3] = {a.x, b.y};
     }
+    glm::vec2 screen[4];
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 4; ++i) {
+        screen[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
+        lo = glm::min(lo, screen[i]);
+        hi = glm::max(hi, screen[i]);
+    }
+    std::size_t before = ctx.quads->size();
     EmitScreenQuad(ctx, lo, hi - lo, uvMin, uvMax, texture, c);
+    // A turned node keeps its shape: the quad carries its corners (the box is for batching).
+    bool turned = std::abs(m[1][0]) > 1e-4f * std::abs(m[0][0]) + 1e-6f || std::abs(m[0][1]) > 1e-4f * std::abs(m[1][1]) + 1e-6f;
+    if (turned && ctx.quads->size() > before) {
+        OverlayQuad& q = ctx.quads->back();
+        q.rotated = true;
+        for (int i = 0; i < 4; ++i) q.corners[i] = screen[i];
+    }
 }
 
 void Graphic::EmitScreenQuad(const UIDrawContext& ctx, glm::vec2 lo, glm::vec2 size, glm::vec2 uvMin,
