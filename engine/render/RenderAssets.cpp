@@ -34,10 +34,11 @@ TexturePtr BuiltInTexture(std::string_view name) {
         return ProceduralTextures::TiledFloor({0.62f, 0.64f, 0.68f, 1.0f}, {0.5f, 0.52f, 0.56f, 1.0f});
     if (name == "Procedural/PavedFloor") return ProceduralTextures::PavedFloor();
     if (name == "Procedural/Fields") {
-        // Seen far off and filling much of the screen: one mip level per lookup halves its cost on a
-        // CPU rasteriser, and haze hides the step between levels.
+        // Seen far off and filling much of the screen: one mip level per lookup and no anisotropic
+        // filtering keep it cheap on a CPU rasteriser, and haze hides what they would show.
         TexturePtr fields = ProceduralTextures::Fields(6, 256);
         fields->filterMode = FilterMode::Bilinear;
+        fields->anisoLevel = 1;
         return fields;
     }
     if (name == "Procedural/Checker") return ProceduralTextures::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});

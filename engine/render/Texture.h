@@ -25,6 +25,9 @@ public:
     std::string name;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
     FilterMode filterMode = FilterMode::Trilinear;
+    // Most filtering at grazing angles this texture takes: 0 follows the quality level; 1 turns it
+    // off (scenery under haze, where it would cost a CPU rasteriser much and show nothing).
+    int anisoLevel = 0;
 
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
