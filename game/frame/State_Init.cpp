@@ -8,7 +8,9 @@
 
 namespace game {
 
-void State_Init::Enter(const std::vector<engine::Value>&) { GameManager::inst().StartRoutine(Load()); }
+void State_Init::Enter(const std::vector<engine::Value>&) {
+    GameManager::inst().StartRoutine(Load());
+}
 
 void State_Init::Exit() {}
 

@@ -4,7 +4,16 @@
 
 namespace game {
 
-enum class EUILayer { Bottom = 0, Layer1 = 1, Layer2 = 2, Layer3 = 3, Top = 4, Guide = 5, System = 6, Max__ = 7 };
+enum class EUILayer {
+    Bottom = 0,
+    Layer1 = 1,
+    Layer2 = 2,
+    Layer3 = 3,
+    Top = 4,
+    Guide = 5,
+    System = 6,
+    Max__ = 7
+};
 
 inline const char* EUILayerName(EUILayer layer) {
     static const char* names[] = {"Bottom", "Layer1", "Layer2", "Layer3", "Top", "Guide", "System"};

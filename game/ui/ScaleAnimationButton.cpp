@@ -12,11 +12,17 @@ ENGINE_REGISTER(ScaleAnimationButton, engine::Button) {
     type.Field("soundName", &ScaleAnimationButton::soundName);
 }
 
-void ScaleAnimationButton::Awake() { scaleFirst = transform()->localScale().x; }
+void ScaleAnimationButton::Awake() {
+    scaleFirst = transform()->localScale().x;
+}
 
-void ScaleAnimationButton::OnDestroy() { sequence.Kill(false); }
+void ScaleAnimationButton::OnDestroy() {
+    sequence.Kill(false);
+}
 
-void ScaleAnimationButton::OnPointerClick(engine::PointerEventData&) { Submit(); }
+void ScaleAnimationButton::OnPointerClick(engine::PointerEventData&) {
+    Submit();
+}
 
 void ScaleAnimationButton::Submit() {
     if (!IsInteractable()) return;
@@ -39,6 +45,8 @@ void ScaleAnimationButton::Submit() {
     });
 }
 
-void ScaleAnimationButton::Act() { onClick.Invoke(); }
+void ScaleAnimationButton::Act() {
+    onClick.Invoke();
+}
 
 }  // namespace game

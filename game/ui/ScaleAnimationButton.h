@@ -27,5 +27,4 @@ private:
     void Act();
 };
 
-
 }  // namespace game

@@ -34,8 +34,12 @@ engine::Tween TweenAnimation::PlayAnimation() {
     return tweener;
 }
 
-void TweenAnimation::Pause() { tweener.Pause(); }
-void TweenAnimation::Resume() { tweener.Play(); }
+void TweenAnimation::Pause() {
+    tweener.Pause();
+}
+void TweenAnimation::Resume() {
+    tweener.Play();
+}
 
 void TweenAnimation::OnComplete(std::function<void()> callback) {
     if (!tweener) return;
@@ -62,11 +66,13 @@ void TweenAnimationGroup::PlayAnimation() {
         if (!anim) continue;
         anim->PlayAnimation();
         // An animation with nothing to tween counts as done at once, or the group never ends.
-        if (!OnEnd && !anim->tweener) ++completedAnimationCount;
+        if (!OnEnd && !anim->tweener)
+            ++completedAnimationCount;
         else if (!OnEnd)
             anim->OnComplete([self] {
                 if (!self) return;
-                if (++self->completedAnimationCount == static_cast<int>(self->Animations.size())) self->Completed();
+                if (++self->completedAnimationCount == static_cast<int>(self->Animations.size()))
+                    self->Completed();
             });
     }
     if (TweenAnimation* end = OnEnd.Get()) {
@@ -74,7 +80,9 @@ void TweenAnimationGroup::PlayAnimation() {
         bool listed = false;
         for (auto& a : Animations) listed = listed || a.Get() == end;
         if (!listed) end->PlayAnimation();
-        end->OnComplete([self] { if (self) self->Completed(); });
+        end->OnComplete([self] {
+            if (self) self->Completed();
+        });
     } else if (completedAnimationCount == static_cast<int>(Animations.size())) {
         Completed();
     }

@@ -39,7 +39,8 @@ engine::Tween TweenData::Make(engine::GameObject* object, bool textAlpha) const 
     engine::Tween tween;
     switch (tweenType) {
         case TweenType::Move:
-            if (ApplyStart) t->SetLocalPosition(Relative ? t->localPosition() + StartPosition : StartPosition);
+            if (ApplyStart)
+                t->SetLocalPosition(Relative ? t->localPosition() + StartPosition : StartPosition);
             tween = engine::Tweens::LocalMove(t, TargetPosition, Duration);
             break;
         case TweenType::Rotation:
@@ -55,7 +56,10 @@ engine::Tween TweenData::Make(engine::GameObject* object, bool textAlpha) const 
             if (group) {
                 if (ApplyStart) group->alpha = StartAlpha;
                 tween = engine::Tweens::To([group] { return group ? group->alpha : 0.0f; },
-                                           [group](float a) { if (group) group->alpha = a; }, TargetAlpha, Duration);
+                                           [group](float a) {
+                                               if (group) group->alpha = a;
+                                           },
+                                           TargetAlpha, Duration);
                 tween.SetTarget(group.Get());
                 break;
             }
@@ -65,8 +69,10 @@ engine::Tween TweenData::Make(engine::GameObject* object, bool textAlpha) const 
             engine::Ref<engine::Graphic> graphic(g);
             if (ApplyStart) g->color.a = StartAlpha;  // keeps its own colour
             tween = engine::Tweens::Fade([graphic] { return graphic ? graphic->color : glm::vec4(0.0f); },
-                                         [graphic](glm::vec4 c) { if (graphic) graphic->color = c; }, TargetAlpha,
-                                         Duration);
+                                         [graphic](glm::vec4 c) {
+                                             if (graphic) graphic->color = c;
+                                         },
+                                         TargetAlpha, Duration);
             tween.SetTarget(g);
             break;
         }
@@ -76,8 +82,10 @@ engine::Tween TweenData::Make(engine::GameObject* object, bool textAlpha) const 
             engine::Ref<engine::Graphic> graphic(g);
             if (ApplyStart) g->color = StartColor;
             tween = engine::Tweens::Color([graphic] { return graphic ? graphic->color : glm::vec4(0.0f); },
-                                          [graphic](glm::vec4 c) { if (graphic) graphic->color = c; }, TargetColor,
-                                          Duration);
+                                          [graphic](glm::vec4 c) {
+                                              if (graphic) graphic->color = c;
+                                          },
+                                          TargetColor, Duration);
             tween.SetTarget(g);
             break;
         }

@@ -36,7 +36,9 @@ engine::Sequence TweenSequence::Play() {
         if (t) sequence.Insert(anim->tweenData.Delay, t);
     }
     engine::Ref<TweenSequence> self(this);
-    sequence.SetAutoKill(false).SetLoops(LoopCount == 0 ? 1 : LoopCount, TweenLoopType).SetTarget(gameObject());
+    sequence.SetAutoKill(false)
+        .SetLoops(LoopCount == 0 ? 1 : LoopCount, TweenLoopType)
+        .SetTarget(gameObject());
     sequence.OnComplete([self] {
         if (self) self->Finish();
     });
@@ -57,9 +59,15 @@ void TweenSequence::Finish() {
     fn();
 }
 
-void TweenSequence::PlayBackward() { sequence.PlayBackwards(); }
-void TweenSequence::Pause() { sequence.Pause(); }
-void TweenSequence::Resume() { sequence.Play(); }
+void TweenSequence::PlayBackward() {
+    sequence.PlayBackwards();
+}
+void TweenSequence::Pause() {
+    sequence.Pause();
+}
+void TweenSequence::Resume() {
+    sequence.Play();
+}
 
 void TweenSequence::Kill(bool waitStepComplete) {
     if (!sequence) return;
@@ -71,7 +79,11 @@ void TweenSequence::Kill(bool waitStepComplete) {
     sequence.Kill(false);
 }
 
-float TweenSequence::timeScale() const { return sequence ? sequence.TimeScale() : 1.0f; }
-void TweenSequence::SetTimeScale(float scale) { sequence.SetTimeScale(scale); }
+float TweenSequence::timeScale() const {
+    return sequence ? sequence.TimeScale() : 1.0f;
+}
+void TweenSequence::SetTimeScale(float scale) {
+    sequence.SetTimeScale(scale);
+}
 
 }  // namespace game

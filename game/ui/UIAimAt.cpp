@@ -22,10 +22,12 @@ const glm::vec4 kWhite{1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
-UIAimAt* UIAimAt::Create(const engine::GameObject* aimMarkerTemplate, const glm::vec3& ballPos, float alertTime) {
+UIAimAt* UIAimAt::Create(const engine::GameObject* aimMarkerTemplate, const glm::vec3& ballPos,
+                         float alertTime) {
     if (!aimMarkerTemplate) return nullptr;
     engine::GameObject* copy = engine::Instantiate(aimMarkerTemplate);
-    if (engine::Transform* layer = UIManager::inst().GetLayer(EUILayer::Layer3)) copy->transform()->SetParent(layer, true);
+    if (engine::Transform* layer = UIManager::inst().GetLayer(EUILayer::Layer3))
+        copy->transform()->SetParent(layer, true);
     UIAimAt* marker = copy->GetComponent<UIAimAt>();
     if (!marker) marker = copy->AddComponent<UIAimAt>();
     marker->ballWorldPos = ballPos;
@@ -63,7 +65,8 @@ bool UIAimAt::Project(glm::vec3& local) const {
     glm::vec2 screen = engine::RectTransformUtility::WorldToScreenPoint(camera, ballWorldPos);
     UIRoot* root = UIManager::inst().root();
     glm::vec2 p{0.0f};
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, root ? root->uiCamera() : nullptr, p))
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            rect, screen, root ? root->uiCamera() : nullptr, p))
         return false;
     local = glm::vec3(p, 0.0f);
     return true;
@@ -75,7 +78,9 @@ void UIAimAt::Aim() {
     if (_Img_Aim && Project(target))
         tweener = engine::Tweens::LocalMove(_Img_Aim->transform(), target, delay)
                       .SetEase(engine::Ease::InOutBounce)
-                      .OnComplete([self] { if (self) self->isAim = true; });
+                      .OnComplete([self] {
+                          if (self) self->isAim = true;
+                      });
     else
         isAim = true;
     onceTimer = TimerManager::inst().Once(ETimerProvider::Update, std::max(delayfire - 0.5f, 0.0f), [self] {

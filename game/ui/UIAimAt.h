@@ -31,7 +31,8 @@ public:
     TimerHandle onceTimer;
 
     // A copy of `aimMarkerTemplate` under the Layer3 node marking `ballPos` for `alertTime` s.
-    static UIAimAt* Create(const engine::GameObject* aimMarkerTemplate, const glm::vec3& ballPos, float alertTime);
+    static UIAimAt* Create(const engine::GameObject* aimMarkerTemplate, const glm::vec3& ballPos,
+                           float alertTime);
 
     void Awake() override;
     void Start() override;

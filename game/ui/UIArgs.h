@@ -18,7 +18,9 @@ template <class T>
 const T* Get(const UIArgs& args, std::size_t i) {
     return i < args.size() ? std::any_cast<T>(&args[i]) : nullptr;
 }
-inline bool Has(const UIArgs& args, std::size_t i) { return i < args.size() && args[i].has_value(); }
+inline bool Has(const UIArgs& args, std::size_t i) {
+    return i < args.size() && args[i].has_value();
+}
 // Numbers read across int, float and double.
 inline std::optional<float> Number(const UIArgs& args, std::size_t i) {
     if (auto* f = Get<float>(args, i)) return *f;

@@ -7,7 +7,11 @@ namespace game {
 
 ENGINE_REGISTER(UIBase, engine::Behaviour) {}
 
-void UIBase::OnOpen(const UIArgs&) { gameObject()->SetActive(true); }
-void UIBase::OnClose() { gameObject()->SetActive(false); }
+void UIBase::OnOpen(const UIArgs&) {
+    gameObject()->SetActive(true);
+}
+void UIBase::OnClose() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace game

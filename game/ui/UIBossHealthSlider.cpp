@@ -11,7 +11,8 @@ namespace game {
 ENGINE_REGISTER(UIBossHealthSlider, UIBase) {}
 
 void UIBossHealthSlider::Awake() {
-    healthSlider = engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(transform(), "HealthSlider"));
+    healthSlider = engine::Ref<engine::Image>(
+        CommonEx::FindComponentInChild<engine::Image>(transform(), "HealthSlider"));
 }
 
 void UIBossHealthSlider::OnOpen(const UIArgs& args) {
@@ -21,7 +22,9 @@ void UIBossHealthSlider::OnOpen(const UIArgs& args) {
     if (!source || !*source) return;
     machinery = *source;
     engine::Ref<UIBossHealthSlider> self(this);
-    machinery->OnValueChanged = [self](float cur, float max) { if (self) self->UpdateValue(cur, max); };
+    machinery->OnValueChanged = [self](float cur, float max) {
+        if (self) self->UpdateValue(cur, max);
+    };
 }
 
 void UIBossHealthSlider::UpdateValue(float cur, float max) {

@@ -40,7 +40,9 @@ public:
     void OnPointerCancel(engine::PointerEventData& e) override { Call(onCancel, &e); }
     void OnSelect() override { Call(onSelect, nullptr); }
     void OnDeselect() override { Call(onDeselect, nullptr); }
-    void OnInitializePotentialDrag(engine::PointerEventData& e) override { Call(onInitializePotentialDrag, &e); }
+    void OnInitializePotentialDrag(engine::PointerEventData& e) override {
+        Call(onInitializePotentialDrag, &e);
+    }
     void OnBeginDrag(engine::PointerEventData& e) override { Call(onBeginDrag, &e); }
     void OnDrag(engine::PointerEventData& e) override { Call(onDrag, &e); }
     void OnEndDrag(engine::PointerEventData& e) override { Call(onEndDrag, &e); }

@@ -37,17 +37,21 @@ std::string Format(std::string format, const std::string& arg) {
 
 void UIFailureReson::Awake() {
     engine::Transform* t = transform();
-    _Img_Background = engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(t, "_Img_Background"));
-    _Img_Reson = engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(t, "_Img_Background/Images/defeat"));
-    _Txt_Reson = engine::Ref<engine::Text>(CommonEx::FindComponentInChild<engine::Text>(t, "_Img_Background/_Txt_Reason"));
+    _Img_Background =
+        engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(t, "_Img_Background"));
+    _Img_Reson = engine::Ref<engine::Image>(
+        CommonEx::FindComponentInChild<engine::Image>(t, "_Img_Background/Images/defeat"));
+    _Txt_Reson = engine::Ref<engine::Text>(
+        CommonEx::FindComponentInChild<engine::Text>(t, "_Img_Background/_Txt_Reason"));
     canvasG = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
-    animationManager = engine::Ref<UITweenAnimationManager>(gameObject()->GetComponent<UITweenAnimationManager>());
+    animationManager =
+        engine::Ref<UITweenAnimationManager>(gameObject()->GetComponent<UITweenAnimationManager>());
 }
 
 void UIFailureReson::OnOpen(const UIArgs& args) {
     LanguageType l = LanguageManager::inst().Language();
-    bool chinese =
-        l == LanguageType::Chinese || l == LanguageType::ChineseSimplified || l == LanguageType::ChineseTraditional;
+    bool chinese = l == LanguageType::Chinese || l == LanguageType::ChineseSimplified ||
+                   l == LanguageType::ChineseTraditional;
     if (_Img_Reson) {
         if (engine::SpritePtr s = engine::Sprites::Find(chinese ? ChineseSprite : EnglishSprite)) {
             _Img_Reson->SetSprite(s);
@@ -92,8 +96,10 @@ void UIFailureReson::OnKeyDown(int key) {
 void UIFailWarning::OnOpen(const UIArgs& args) {
     UIBase::OnOpen(args);
     FailureReason reason = FailureReason::Death;
-    if (auto* r = uiargs::Get<FailureReason>(args, 0)) reason = *r;
-    else if (auto* n = uiargs::Get<int>(args, 0)) reason = static_cast<FailureReason>(*n);
+    if (auto* r = uiargs::Get<FailureReason>(args, 0))
+        reason = *r;
+    else if (auto* n = uiargs::Get<int>(args, 0))
+        reason = static_cast<FailureReason>(*n);
     float delay = uiargs::Number(args, 1).value_or(0.0f);
     std::string text = uiargs::Text(args, 2);
     if (timer) timer->Stop();

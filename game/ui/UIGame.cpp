@@ -40,10 +40,14 @@ std::string UIGame::CountdownText(float t) {
 
 std::string UIGame::BallSprite(int ballType) {
     switch (static_cast<EBallType>(ballType)) {
-        case EBallType::Wood: return "Altas/HUD/ball_wood";
-        case EBallType::Stone: return "Altas/HUD/ball_stone";
-        case EBallType::Paper: return "Altas/HUD/ball_paper";
-        default: return {};
+        case EBallType::Wood:
+            return "Altas/HUD/ball_wood";
+        case EBallType::Stone:
+            return "Altas/HUD/ball_stone";
+        case EBallType::Paper:
+            return "Altas/HUD/ball_paper";
+        default:
+            return {};
     }
 }
 
@@ -86,8 +90,14 @@ void UIGame::Awake() {
     Show(ballParent, false);
     Show(propParent, false);
     engine::Ref<UIGame> self(this);
-    if (_Btn_Set) _Btn_Set->onClick.AddListener([self] { if (self) self->OnSetClicked(); });
-    if (_Btn_Reset) _Btn_Reset->onClick.AddListener([self] { if (self) self->OnResetClicked(); });
+    if (_Btn_Set)
+        _Btn_Set->onClick.AddListener([self] {
+            if (self) self->OnSetClicked();
+        });
+    if (_Btn_Reset)
+        _Btn_Reset->onClick.AddListener([self] {
+            if (self) self->OnResetClicked();
+        });
 }
 
 void UIGame::OnEnable() {
@@ -170,7 +180,8 @@ void UIGame::RefreshPropPanel() {
             if (k >= slots) break;
             int left = a.lootCount - a.usedCount;
             if (left <= 0) continue;
-            if (engine::Image* icon = propImages[2 * k + 1].Get()) icon->SetSprite(engine::Sprites::Find(a.icon));
+            if (engine::Image* icon = propImages[2 * k + 1].Get())
+                icon->SetSprite(engine::Sprites::Find(a.icon));
             Show(propImages[2 * k].Get(), true);
             if (k < propCounts.size() && propCounts[k]) propCounts[k]->SetText(std::to_string(left));
             ++k;

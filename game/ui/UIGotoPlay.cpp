@@ -12,7 +12,9 @@ ENGINE_REGISTER(UIGotoPlay, UIBase) {
     type.Handler("OnCountdownEnd", &UIGotoPlay::OnCountdownEnd);
 }
 
-void UIGotoPlay::Awake() { animator = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>()); }
+void UIGotoPlay::Awake() {
+    animator = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
+}
 
 void UIGotoPlay::OnOpen(const UIArgs& args) {
     UIBase::OnOpen(args);

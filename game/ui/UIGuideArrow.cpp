@@ -53,12 +53,15 @@ void UIGuideArrow::OnOpen(const UIArgs& args) {
     fingerTweener = engine::Tweens::LocalMove(finger->transform(), {end.x, end.y, 0.0f}, 1.0f)
                         .SetLoops(loops == 0 ? 1 : loops)
                         .SetUpdate(engine::UpdateKind::Unscaled)
-                        .OnComplete([self] { if (self) UIManager::inst().CloseUI<UIGuideArrow>(); });
+                        .OnComplete([self] {
+                            if (self) UIManager::inst().CloseUI<UIGuideArrow>();
+                        });
 }
 
 void UIGuideArrow::Update() {
     if (direction == glm::vec2(0.0f)) return;
-    if (PushFollows(StageManager::inst().forceDirection, direction)) UIManager::inst().CloseUI<UIGuideArrow>();
+    if (PushFollows(StageManager::inst().forceDirection, direction))
+        UIManager::inst().CloseUI<UIGuideArrow>();
 }
 
 void UIGuideArrow::OnClose() {

@@ -41,13 +41,15 @@ void PutAt(const engine::Ref<engine::RectTransform>& t, glm::vec2 p) {
 void UIJoyStick::Awake() {
     engine::Transform* t = transform();
     auto rect = [t](const char* path) {
-        return engine::Ref<engine::RectTransform>(CommonEx::FindComponentInChild<engine::RectTransform>(t, path));
+        return engine::Ref<engine::RectTransform>(
+            CommonEx::FindComponentInChild<engine::RectTransform>(t, path));
     };
     joyStickTs = rect("BackGround");
     touchPointTs = rect("BackGround/TouchPoint");
     arrowTs = rect("Arrow");
     circleTs = rect("BackGround/Circle");
-    if (arrowTs) arrawImage = engine::Ref<engine::Image>(arrowTs->gameObject()->GetComponent<engine::Image>());
+    if (arrowTs)
+        arrawImage = engine::Ref<engine::Image>(arrowTs->gameObject()->GetComponent<engine::Image>());
     Show(joyStickTs, false);
     Show(touchPointTs, false);
     Show(arrowTs, false);
@@ -57,14 +59,24 @@ void UIJoyStick::Awake() {
     }
     listener = engine::Ref<UIEventTriggerListener>(UIEventTriggerListener::Get(gameObject()));
     engine::Ref<UIJoyStick> self(this);
-    listener->onDown = [self](engine::GameObject*, engine::PointerEventData* e) { if (self && e) self->OnPointerDown(*e); };
-    listener->onDrag = [self](engine::GameObject*, engine::PointerEventData* e) { if (self && e) self->OnDrag(*e); };
-    auto release = [self](engine::GameObject*, engine::PointerEventData* e) { if (self && e) self->OnPointerUp(*e); };
+    listener->onDown = [self](engine::GameObject*, engine::PointerEventData* e) {
+        if (self && e) self->OnPointerDown(*e);
+    };
+    listener->onDrag = [self](engine::GameObject*, engine::PointerEventData* e) {
+        if (self && e) self->OnDrag(*e);
+    };
+    auto release = [self](engine::GameObject*, engine::PointerEventData* e) {
+        if (self && e) self->OnPointerUp(*e);
+    };
     listener->onUp = release;
     listener->onCancel = release;
     listener->onExit = release;
-    _focusId = engine::Input::AddFocusListener([self](bool focused) { if (self && !focused) self->CancelDrag(); });
-    _pauseId = engine::Input::AddPauseListener([self](bool paused) { if (self && paused) self->CancelDrag(); });
+    _focusId = engine::Input::AddFocusListener([self](bool focused) {
+        if (self && !focused) self->CancelDrag();
+    });
+    _pauseId = engine::Input::AddPauseListener([self](bool paused) {
+        if (self && paused) self->CancelDrag();
+    });
 }
 
 void UIJoyStick::OnDestroy() {
@@ -88,7 +100,8 @@ void UIJoyStick::SetPush(glm::vec2 direction, float angle, bool keepAngle) {
 
 void UIJoyStick::SetRingColor(const glm::vec4& color) {
     if (!circleTs) return;
-    for (engine::Image* image : circleTs->gameObject()->GetComponentsInChildren<engine::Image>(true)) image->color = color;
+    for (engine::Image* image : circleTs->gameObject()->GetComponentsInChildren<engine::Image>(true))
+        image->color = color;
 }
 
 // The ring (and the arrow, which points out of it) goes to a screen point.
@@ -110,7 +123,9 @@ void UIJoyStick::OnOpen(const UIArgs& args) {
     if (BallController* c = StageManager::inst().ballController.get()) {
         if (_pausedId) c->ControlPaused.Remove(_pausedId);
         engine::Ref<UIJoyStick> self(this);
-        _pausedId = c->ControlPaused.Add([self](int counter) { if (self && counter > 0) self->CancelDrag(); });
+        _pausedId = c->ControlPaused.Add([self](int counter) {
+            if (self && counter > 0) self->CancelDrag();
+        });
     }
     dragStarted = false;
     fingerID = -1;
@@ -164,7 +179,8 @@ void UIJoyStick::OnDrag(engine::PointerEventData& e) {
         }
     }
     glm::vec2 d{0.0f};
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(joyStickTs.Get(), screen, uiCamera.Get(), d))
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(joyStickTs.Get(), screen,
+                                                                          uiCamera.Get(), d))
         return;
     float m = glm::length(d);
     if (m <= minRadius) {

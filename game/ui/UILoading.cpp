@@ -23,7 +23,8 @@ ENGINE_REGISTER(UIGameLoading, UIBase) {}
 
 namespace {
 bool IsChinese(LanguageType l) {
-    return l == LanguageType::Chinese || l == LanguageType::ChineseSimplified || l == LanguageType::ChineseTraditional;
+    return l == LanguageType::Chinese || l == LanguageType::ChineseSimplified ||
+           l == LanguageType::ChineseTraditional;
 }
 }  // namespace
 
@@ -38,7 +39,8 @@ void UILoading::SelectLogoByLanguage(engine::Transform* logo) {
     if (pick) pick->gameObject()->SetActive(true);
 }
 
-void UILoading::FadeOutAndHide(UIBase* screen, engine::CanvasGroup* group, float seconds, engine::Tween& fade) {
+void UILoading::FadeOutAndHide(UIBase* screen, engine::CanvasGroup* group, float seconds,
+                               engine::Tween& fade) {
     fade.Kill(false);
     if (!group || !screen->gameObject()->activeInHierarchy()) {
         screen->UIBase::OnClose();
@@ -46,14 +48,21 @@ void UILoading::FadeOutAndHide(UIBase* screen, engine::CanvasGroup* group, float
     }
     engine::Ref<engine::CanvasGroup> g(group);
     engine::Ref<UIBase> s(screen);
-    fade = engine::Tweens::To([g] { return g ? g->alpha : 0.0f; }, [g](float a) { if (g) g->alpha = a; }, 0.0f, seconds)
+    fade = engine::Tweens::To([g] { return g ? g->alpha : 0.0f; },
+                              [g](float a) {
+                                  if (g) g->alpha = a;
+                              },
+                              0.0f, seconds)
                .SetTarget(group)
-               .OnComplete([s] { if (s) s->UIBase::OnClose(); });
+               .OnComplete([s] {
+                   if (s) s->UIBase::OnClose();
+               });
 }
 
 void UILoading::Awake() {
     canvasGroup = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
-    tipsText = engine::Ref<engine::Text>(CommonEx::FindComponentInChild<engine::Text>(transform(), "bottom/TipsText"));
+    tipsText = engine::Ref<engine::Text>(
+        CommonEx::FindComponentInChild<engine::Text>(transform(), "bottom/TipsText"));
     logo = engine::Ref<engine::Transform>(transform()->Find("logo"));
 }
 
@@ -65,7 +74,9 @@ void UILoading::OnOpen(const UIArgs& args) {
     SelectLogoByLanguage(logo.Get());
 }
 
-void UILoading::OnClose() { FadeOutAndHide(this, canvasGroup.Get(), 0.25f, _fade); }
+void UILoading::OnClose() {
+    FadeOutAndHide(this, canvasGroup.Get(), 0.25f, _fade);
+}
 
 int UIGameLoading::FirstStageId() {
     const GameConfig& config = GameConfig::inst();
@@ -77,12 +88,16 @@ void UIGameLoading::Awake() {
     seqs.clear();
     for (TweenSequence* s : gameObject()->GetComponents<TweenSequence>()) seqs.emplace_back(s);
     canvasGroup = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
-    start = engine::Ref<engine::Button>(CommonEx::FindComponentInChild<engine::Button>(transform(), "BackgroundImage"));
+    start = engine::Ref<engine::Button>(
+        CommonEx::FindComponentInChild<engine::Button>(transform(), "BackgroundImage"));
     logo = engine::Ref<engine::Transform>(transform()->Find("BackgroundImage/logo"));
     if (engine::Transform* n = transform()->Find("BackgroundImage/NoticeText"))
         noticeObj = engine::Ref<engine::GameObject>(n->gameObject());
     engine::Ref<UIGameLoading> self(this);
-    if (start) start->onClick.AddListener([self] { if (self) self->OnTap(); });
+    if (start)
+        start->onClick.AddListener([self] {
+            if (self) self->OnTap();
+        });
 }
 
 void UIGameLoading::OnOpen(const UIArgs& args) {
@@ -95,7 +110,9 @@ void UIGameLoading::OnOpen(const UIArgs& args) {
     if (!seqs.empty() && seqs[0]) {
         engine::Ref<UIGameLoading> self(this);
         seqs[0]->Play();
-        seqs[0]->OnComplete([self] { if (self) self->Wait(); });
+        seqs[0]->OnComplete([self] {
+            if (self) self->Wait();
+        });
     } else {
         Wait();
     }
@@ -112,7 +129,9 @@ void UIGameLoading::Wait() {
     engine::Ref<UIGameLoading> self(this);
     if (!seqs.empty() && seqs[0]) {
         seqs[0]->Play();
-        seqs[0]->OnComplete([self] { if (self) self->Wait(); });
+        seqs[0]->OnComplete([self] {
+            if (self) self->Wait();
+        });
     }
 }
 

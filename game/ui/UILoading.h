@@ -28,7 +28,8 @@ public:
     // there is no child of the language's own code); hides the others.
     static void SelectLogoByLanguage(engine::Transform* logo);
     // Fades the group to 0 over `seconds`, then hides the screen.
-    static void FadeOutAndHide(UIBase* screen, engine::CanvasGroup* group, float seconds, engine::Tween& fade);
+    static void FadeOutAndHide(UIBase* screen, engine::CanvasGroup* group, float seconds,
+                               engine::Tween& fade);
 
     void Awake() override;
     void OnOpen(const UIArgs& args) override;

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/data/AssetManager.h"
 #include "game/data/LocaliztionText.h"
-#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -28,9 +28,8 @@ UIManager::~UIManager() {
 void UIManager::Init() {
     InstallTextBinding();
     if (_root) return;
-    engine::GameObject* object =
-        AssetManager::inst().loader->Instantiate(EAssetType::UITemplate, "_UIRoot", glm::vec3(0.0f),
-                                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
+    engine::GameObject* object = AssetManager::inst().loader->Instantiate(
+        EAssetType::UITemplate, "_UIRoot", glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
     if (!object) {
         engine::Log::Error("UI", "UI root template _UIRoot did not load");
         return;

@@ -40,9 +40,18 @@ void UIMessageBox::Awake() {
         if (s->gameObject() != gameObject()) sequences.emplace_back(s);
     canvasGroup = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
     engine::Ref<UIMessageBox> self(this);
-    if (_Btn_Background) _Btn_Background->onClick.AddListener([self] { if (self) self->OnCancel(); });
-    if (_Btn_NO) _Btn_NO->onClick.AddListener([self] { if (self) self->OnCancel(); });
-    if (_Btn_OK) _Btn_OK->onClick.AddListener([self] { if (self) self->OnOK(); });
+    if (_Btn_Background)
+        _Btn_Background->onClick.AddListener([self] {
+            if (self) self->OnCancel();
+        });
+    if (_Btn_NO)
+        _Btn_NO->onClick.AddListener([self] {
+            if (self) self->OnCancel();
+        });
+    if (_Btn_OK)
+        _Btn_OK->onClick.AddListener([self] {
+            if (self) self->OnOK();
+        });
 }
 
 void UIMessageBox::SetInteractable(bool on) {
@@ -56,7 +65,9 @@ void UIMessageBox::OnOpen(const UIArgs& args) {
     if (!sequences.empty() && sequences[0]) {
         engine::Ref<UIMessageBox> self(this);
         sequences[0]->Play();
-        sequences[0]->OnComplete([self] { if (self) self->SetInteractable(true); });
+        sequences[0]->OnComplete([self] {
+            if (self) self->SetInteractable(true);
+        });
     } else {
         SetInteractable(true);
     }
@@ -90,11 +101,13 @@ UIMessageBox* UIMessageBox::Show(const MessageBoxParam& p) {
 
 UIMessageBox* UIMessageBox::Show(const std::string& content, const std::string& ok_title,
                                  const std::string& cancel_title, MessageBoxCallback callback) {
-    return Show(MessageBoxParam(content, EUIMessageBoxBtnNum::Two, cancel_title, ok_title, std::move(callback)));
+    return Show(
+        MessageBoxParam(content, EUIMessageBoxBtnNum::Two, cancel_title, ok_title, std::move(callback)));
 }
 UIMessageBox* UIMessageBox::Show(const std::string& content, const std::string& ok_title,
                                  MessageBoxCallback callback) {
-    return Show(MessageBoxParam(content, EUIMessageBoxBtnNum::One, std::nullopt, ok_title, std::move(callback)));
+    return Show(
+        MessageBoxParam(content, EUIMessageBoxBtnNum::One, std::nullopt, ok_title, std::move(callback)));
 }
 UIMessageBox* UIMessageBox::Show(const std::string& content, EUIMessageBoxBtnNum btnNum,
                                  MessageBoxCallback callback) {
@@ -113,14 +126,17 @@ WaitValuePtr<EUIMessageBoxResult> Deferred(MessageBoxParam p) {
 }
 }  // namespace
 
-WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content, const std::string& ok_title,
+WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content,
+                                                          const std::string& ok_title,
                                                           const std::string& cancel_title) {
     return Deferred(MessageBoxParam(content, EUIMessageBoxBtnNum::Two, cancel_title, ok_title, nullptr));
 }
-WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content, const std::string& ok_title) {
+WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content,
+                                                          const std::string& ok_title) {
     return Deferred(MessageBoxParam(content, EUIMessageBoxBtnNum::One, std::nullopt, ok_title, nullptr));
 }
-WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content, EUIMessageBoxBtnNum btnNum) {
+WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content,
+                                                          EUIMessageBoxBtnNum btnNum) {
     return Deferred(MessageBoxParam(content, btnNum, nullptr));
 }
 WaitValuePtr<EUIMessageBoxResult> UIMessageBox::ShowDefer(const std::string& content) {
@@ -141,8 +157,12 @@ void UIMessageBox::OnKeyDown(int key) {
     }
 }
 
-void UIMessageBox::OnOK() { Answer(EUIMessageBoxResult::OK, 2); }
-void UIMessageBox::OnCancel() { Answer(EUIMessageBoxResult::Cancel, 1); }
+void UIMessageBox::OnOK() {
+    Answer(EUIMessageBoxResult::OK, 2);
+}
+void UIMessageBox::OnCancel() {
+    Answer(EUIMessageBoxResult::Cancel, 1);
+}
 
 void UIMessageBox::Answer(EUIMessageBoxResult result, int pressedSequence) {
     // One answer per opening: a second press while the box closes is ignored.
@@ -153,7 +173,8 @@ void UIMessageBox::Answer(EUIMessageBoxResult result, int pressedSequence) {
     auto done = [self, result] {
         if (!self) return;
         for (int i : {3, 2, 1, 0})
-            if (i < static_cast<int>(self->sequences.size()) && self->sequences[i]) self->sequences[i]->Kill(false);
+            if (i < static_cast<int>(self->sequences.size()) && self->sequences[i])
+                self->sequences[i]->Kill(false);
         self->UIBase::OnClose();
         MessageBoxCallback cb = std::move(self->_call_back);
         self->_call_back = nullptr;

@@ -35,7 +35,10 @@ struct MessageBoxParam {
 
     MessageBoxParam(std::string content, EUIMessageBoxBtnNum btnNum, std::optional<std::string> cancelTitle,
                     std::optional<std::string> okTitle, MessageBoxCallback cb)
-        : content(std::move(content)), btnNum(btnNum), cb(std::move(cb)), ok_title(std::move(okTitle)),
+        : content(std::move(content)),
+          btnNum(btnNum),
+          cb(std::move(cb)),
+          ok_title(std::move(okTitle)),
           cancel_title(std::move(cancelTitle)) {}
     MessageBoxParam(std::string content, EUIMessageBoxBtnNum btnNum, MessageBoxCallback cb)
         : content(std::move(content)), btnNum(btnNum), cb(std::move(cb)) {}
@@ -55,13 +58,18 @@ public:
 
     static UIMessageBox* Show(const std::string& content, const std::string& ok_title,
                               const std::string& cancel_title, MessageBoxCallback callback);
-    static UIMessageBox* Show(const std::string& content, const std::string& ok_title, MessageBoxCallback callback);
-    static UIMessageBox* Show(const std::string& content, EUIMessageBoxBtnNum btnNum, MessageBoxCallback callback);
+    static UIMessageBox* Show(const std::string& content, const std::string& ok_title,
+                              MessageBoxCallback callback);
+    static UIMessageBox* Show(const std::string& content, EUIMessageBoxBtnNum btnNum,
+                              MessageBoxCallback callback);
     static UIMessageBox* Show(const std::string& content, MessageBoxCallback callback);
-    static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content, const std::string& ok_title,
+    static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content,
+                                                       const std::string& ok_title,
                                                        const std::string& cancel_title);
-    static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content, const std::string& ok_title);
-    static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content, EUIMessageBoxBtnNum btnNum);
+    static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content,
+                                                       const std::string& ok_title);
+    static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content,
+                                                       EUIMessageBoxBtnNum btnNum);
     static WaitValuePtr<EUIMessageBoxResult> ShowDefer(const std::string& content);
     static UIMessageBox* Show(const MessageBoxParam& param);
 

@@ -12,9 +12,15 @@ namespace game {
 
 ENGINE_REGISTER(UIRoot, engine::Behaviour) {}
 
-engine::RectTransform* UIRoot::canvas() const { return _canvas.Get(); }
-engine::Camera* UIRoot::uiCamera() const { return _uiCamera.Get(); }
-engine::EventSystem* UIRoot::eventSystem() const { return _eventSystem.Get(); }
+engine::RectTransform* UIRoot::canvas() const {
+    return _canvas.Get();
+}
+engine::Camera* UIRoot::uiCamera() const {
+    return _uiCamera.Get();
+}
+engine::EventSystem* UIRoot::eventSystem() const {
+    return _eventSystem.Get();
+}
 engine::Transform* UIRoot::layer(EUILayer layer) const {
     int i = static_cast<int>(layer);
     return i >= 0 && i < 7 ? uilayers[i].Get() : nullptr;
@@ -25,10 +31,12 @@ void UIRoot::Awake() {
     if (engine::Transform* cam = transform()->Find("UICamera"))
         _uiCamera = engine::Ref<engine::Camera>(cam->gameObject()->GetComponent<engine::Camera>());
     if (engine::Transform* es = transform()->Find("EventSystem"))
-        _eventSystem = engine::Ref<engine::EventSystem>(es->gameObject()->GetComponent<engine::EventSystem>());
+        _eventSystem =
+            engine::Ref<engine::EventSystem>(es->gameObject()->GetComponent<engine::EventSystem>());
     for (int i = 0; i < 7; ++i) {
         engine::Transform* layer = transform()->Find(EUILayerName(static_cast<EUILayer>(i)));
-        if (!layer) engine::Log::ErrorF("UI", "UI root has no layer node {}", EUILayerName(static_cast<EUILayer>(i)));
+        if (!layer)
+            engine::Log::ErrorF("UI", "UI root has no layer node {}", EUILayerName(static_cast<EUILayer>(i)));
         uilayers[i] = engine::Ref<engine::Transform>(layer);
     }
     // Keys the selected control did not take go to the screens; Escape is the back key.

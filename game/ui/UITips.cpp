@@ -13,9 +13,13 @@ ENGINE_REGISTER(UITips, UIBase) {
     type.Handler("OnCloseFinish", &UITips::OnCloseFinish);
 }
 
-void UITips::Awake() { animator = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>()); }
+void UITips::Awake() {
+    animator = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
+}
 
-void UITips::OnDestroy() { StopTimer(); }
+void UITips::OnDestroy() {
+    StopTimer();
+}
 
 void UITips::StopTimer() {
     if (closeTimer) closeTimer->Stop();

@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ball/BallEntity.h"
 #include "game/data/ArchiveFile.h"
 #include "game/data/GameArchive.h"
@@ -98,7 +98,8 @@ TEST_F(GameFlowTest, StartScreenTapFirstStageJoystickFailureResetAndTheEndPoint)
     EXPECT_NEAR(glm::length(Stage().forceDirection), 1.0f, 1e-3f);
     RunSeconds(1.5f);
     glm::vec3 moved = BallPosition();
-    EXPECT_GT(glm::length(glm::vec2(moved.x - before.x, moved.z - before.z)), 0.5f) << "the drag did not roll the ball";
+    EXPECT_GT(glm::length(glm::vec2(moved.x - before.x, moved.z - before.z)), 0.5f)
+        << "the drag did not roll the ball";
     Script({Pointer(0.0, engine::PointerEventType::Up, {540.0f, 700.0f})});
     RunSeconds(0.1f);
     EXPECT_EQ(Stage().forceDirection, glm::vec2(0.0f));
@@ -120,7 +121,8 @@ TEST_F(GameFlowTest, StartScreenTapFirstStageJoystickFailureResetAndTheEndPoint)
 
     // The HUD's restart button: the loading cover, and the reset on the next frame.
     Script(Tap(0.0, CentreOf(ui().GetUI<UIGame>()->_Btn_Reset.Get())));
-    bool restarted = RunUntil([this] { return Stage().failureCount[static_cast<int>(FailureReason::Restart)] == 1; }, 1.0f);
+    bool restarted = RunUntil(
+        [this] { return Stage().failureCount[static_cast<int>(FailureReason::Restart)] == 1; }, 1.0f);
     ASSERT_TRUE(restarted);
     RunFrames(3);
     EXPECT_EQ(Stage().state(), StageState::Playing);

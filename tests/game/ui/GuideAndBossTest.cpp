@@ -65,7 +65,8 @@ TEST_F(GuideAndBossTest, TheGuideSlidesItsFingerAndClosesWhenThePlayerPushesThat
 
 TEST_F(GuideAndBossTest, TheBossBarFollowsItsMechanism) {
     IHealthSource boss;
-    UIBossHealthSlider* bar = ui().OpenUI<UIBossHealthSlider>(EUILayer::Top, {static_cast<IHealthSource*>(&boss)});
+    UIBossHealthSlider* bar =
+        ui().OpenUI<UIBossHealthSlider>(EUILayer::Top, {static_cast<IHealthSource*>(&boss)});
     ASSERT_TRUE(boss.OnValueChanged);
     boss.OnValueChanged(3.0f, 4.0f);
     EXPECT_FLOAT_EQ(bar->healthSlider->fillAmount, 0.75f);

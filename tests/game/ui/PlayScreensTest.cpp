@@ -50,7 +50,8 @@ TEST_F(PlayScreensTest, EscapeGoesToTheMessageBoxFirstAndTheFailureCardKeepsIt) 
     EXPECT_EQ(answers, std::vector<EUIMessageBoxResult>{EUIMessageBoxResult::Cancel});
     EXPECT_TRUE(ui().IsOpen<UIFailureReson>());
     // Now only the card is shown: it takes the back key and stays.
-    EXPECT_TRUE(ui().root()->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(engine::KeyCode::Escape))));
+    EXPECT_TRUE(
+        ui().root()->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(engine::KeyCode::Escape))));
     EXPECT_TRUE(ui().IsOpen<UIFailureReson>());
     // Closing plays its close animation before it hides.
     ui().CloseUI<UIFailureReson>();
@@ -104,7 +105,8 @@ TEST_P(JoyStickDrag, PushFollowsTheDrag) {
     glm::vec2 press{300.0f, 500.0f};
     float a = c.degrees * static_cast<float>(M_PI) / 180.0f;
     glm::vec2 to = press + glm::vec2(std::cos(a), std::sin(a)) * c.length;
-    Script({Pointer(0.0, engine::PointerEventType::Down, press), Pointer(0.05, engine::PointerEventType::Move, to)});
+    Script({Pointer(0.0, engine::PointerEventType::Down, press),
+            Pointer(0.05, engine::PointerEventType::Move, to)});
     RunSeconds(0.2f);
     StageManager& stage = StageManager::inst();
     ASSERT_TRUE(stick->dragStarted);

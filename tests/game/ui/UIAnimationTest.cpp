@@ -2,10 +2,10 @@
 // once, open and close sets, and sequences that stop at once or at the end of a loop.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Tweens.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "engine/anim/Tweens.h"
 #include "game/ui/ScaleAnimationButton.h"
 #include "game/ui/TweenAnimation.h"
 #include "game/ui/TweenExtensions.h"
@@ -50,8 +50,8 @@ TEST_F(UIAnimationTest, AGroupCompletesAfterItsLastAnimationAndOnlyOnce) {
     auto* g = engine::GameObject::Create("Group")->AddComponent<TweenAnimationGroup>();
     TweenAnimation* looping = Scaling("Loop", 0.1f, 5);
     looping->tweenData.TweenLoopType = engine::LoopType::Yoyo;
-    g->Animations = {engine::Ref<TweenAnimation>(Scaling("A", 0.2f)), engine::Ref<TweenAnimation>(Scaling("B", 0.4f)),
-                     engine::Ref<TweenAnimation>(looping)};
+    g->Animations = {engine::Ref<TweenAnimation>(Scaling("A", 0.2f)),
+                     engine::Ref<TweenAnimation>(Scaling("B", 0.4f)), engine::Ref<TweenAnimation>(looping)};
     int done = 0;
     g->OnComplete = [&] { ++done; };
     g->PlayAnimation();

@@ -52,7 +52,8 @@ protected:
     }
     // A tap: down and up one frame apart.
     static std::vector<engine::InputEvent> Tap(double t, glm::vec2 p) {
-        return {Pointer(t, engine::PointerEventType::Down, p), Pointer(t + 0.05, engine::PointerEventType::Up, p)};
+        return {Pointer(t, engine::PointerEventType::Down, p),
+                Pointer(t + 0.05, engine::PointerEventType::Up, p)};
     }
     static std::vector<engine::InputEvent> Key(double t, engine::KeyCode key) {
         return {engine::InputEvent::MakeKey(t, key, true), engine::InputEvent::MakeKey(t + 0.05, key, false)};

@@ -80,12 +80,14 @@ TEST_F(UIFrameTest, AMissingTemplateRaisesAndLeavesNothingRegistered) {
 
 // Key routing goes front to back and stops at the first screen that takes the key.
 TEST_F(UIFrameTest, KeysGoToTheFrontmostScreenThatTakesThem) {
-    EXPECT_FALSE(ui().root()->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(engine::KeyCode::Escape))));
+    EXPECT_FALSE(
+        ui().root()->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(engine::KeyCode::Escape))));
     std::vector<EUIMessageBoxResult> answers;
     UIMessageBox::Show("Quit?", [&](EUIMessageBoxResult r) { answers.push_back(r); });
     RunSeconds(0.5f);
     // A key the box does not take is not consumed.
-    EXPECT_FALSE(ui().root()->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(engine::KeyCode::Space))));
+    EXPECT_FALSE(
+        ui().root()->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(engine::KeyCode::Space))));
     Script(Key(0.0, engine::KeyCode::Escape));
     RunSeconds(1.0f);
     ASSERT_EQ(answers.size(), 1u);
@@ -170,13 +172,16 @@ TEST_F(UIFrameTest, TriggerListenerForwardsPointerEventsOnItsObject) {
     UIEventTriggerListener* listener = UIEventTriggerListener::Get(target);
     EXPECT_EQ(UIEventTriggerListener::Get(target), listener);
     std::vector<std::string> seen;
-    listener->onDown = [&](engine::GameObject* o, engine::PointerEventData*) { seen.push_back("down:" + o->name()); };
+    listener->onDown = [&](engine::GameObject* o, engine::PointerEventData*) {
+        seen.push_back("down:" + o->name());
+    };
     listener->onUp = [&](engine::GameObject*, engine::PointerEventData*) { seen.push_back("up"); };
     listener->onDrag = [&](engine::GameObject*, engine::PointerEventData* e) {
         seen.push_back("drag");
         EXPECT_NEAR(e->position.x, 200.0f, 1e-3f);
     };
-    Script({Pointer(0.0, engine::PointerEventType::Down, {40, 40}), Pointer(0.05, engine::PointerEventType::Move, {200, 40}),
+    Script({Pointer(0.0, engine::PointerEventType::Down, {40, 40}),
+            Pointer(0.05, engine::PointerEventType::Move, {200, 40}),
             Pointer(0.1, engine::PointerEventType::Up, {200, 40})});
     RunSeconds(0.3f);
     EXPECT_EQ(seen, (std::vector<std::string>{"down:_Btn_Background", "drag", "up"}));
