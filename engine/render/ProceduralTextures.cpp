@@ -154,7 +154,11 @@ TexturePtr Fields(int fields, int size, std::uint32_t seed) {
         int cx = static_cast<int>(std::floor(fu)), cy = static_cast<int>(std::floor(fv));
         cx = ((cx % fields) + fields) % fields;
         cy = ((cy % fields) + fields) % fields;
-        float kind = Hash01(cx, cy, seed), shade = Hash01(cx + 31, cy + 7, seed);
+        // Some fields are split in two, across or along, so field sizes vary.
+        float split = Hash01(cx + 11, cy + 23, seed);
+        float du0 = fu - std::floor(fu), dv0 = fv - std::floor(fv);
+        int half = split < 0.3f ? (du0 > 0.5f ? 1 : 0) : split < 0.6f ? (dv0 > 0.5f ? 1 : 0) : 0;
+        float kind = Hash01(cx + 57 * half, cy, seed), shade = Hash01(cx + 31, cy + 7 + 13 * half, seed);
         glm::vec3 c;
         if (kind < 0.45f) c = glm::mix(glm::vec3(0.3f, 0.5f, 0.24f), glm::vec3(0.4f, 0.58f, 0.28f), shade);  // pasture
         else if (kind < 0.65f) c = glm::mix(glm::vec3(0.72f, 0.66f, 0.36f), glm::vec3(0.8f, 0.72f, 0.42f), shade);  // wheat
@@ -167,8 +171,10 @@ TexturePtr Fields(int fields, int size, std::uint32_t seed) {
         float grain = TilingFbm(u, v, 64, 3, z + 6.0f) * 0.5f + TilingFbm(u, v, 8, 2, z + 9.0f) * 0.5f;
         c *= 0.92f + 0.16f * grain;
         // Hedgerows along the boundaries.
-        float du = fu - std::floor(fu), dv = fv - std::floor(fv);
+        float du = du0, dv = dv0;
         float edge = std::min(std::min(du, 1.0f - du), std::min(dv, 1.0f - dv));
+        if (split < 0.3f) edge = std::min(edge, std::fabs(du - 0.5f));
+        else if (split < 0.6f) edge = std::min(edge, std::fabs(dv - 0.5f));
         float hedge = 1.0f - glm::smoothstep(0.008f, 0.02f, edge + 0.012f * TilingFbm(u, v, 32, 2, z + 4.0f));
         c = glm::mix(c, glm::vec3(0.2f, 0.32f, 0.16f), hedge * 0.9f);
         return Color(c, 1.0f);
