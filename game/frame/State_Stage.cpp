@@ -1,13 +1,18 @@
 #include "game/frame/State_Stage.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
+#include "game/ball/BallController.h"
+#include "game/ball/BallEntity.h"
+#include "game/ball/BallManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/State_Init.h"
 #include "game/stage/StageManager.h"
@@ -152,6 +157,63 @@ void State_Stage::OnStagePassedSettle(bool) {
         UIManager::inst().OpenUI(std::string("UISettlement"), EUILayer::Layer3,
                                  {std::string(), StageManager::inst().enableNextStage});
     }
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+// The story screens are opened by their class names, so this state does not depend on their code.
+void OpenStoryScreen(const char* className, const UIArgs& args) {
+    if (!engine::TypeRegistry::Find(className)) {
+        engine::Log::WarningF("UI", "No story screen {}", className);
+        return;
+    }
+    try {
+        UIManager::inst().OpenUI(std::string(className), EUILayer::Guide, args);
+    } catch (const std::exception& e) {
+        engine::Log::ErrorF("UI", "{}", e.what());
+    }
+}
+void FreezeBall(bool frozen) {
+    StageManager& stage = StageManager::inst();
+    if (stage.ballController) {
+        if (frozen)
+            stage.ballController->pauseControl();
+        else
+            stage.ballController->resumeControl();
+    }
+    if (stage.ballManager)
+        if (BallEntity* ball = stage.ballManager->currentBall()) ball->SetStatic(frozen);
+}
+}  // namespace
+
+bool State_Stage::OnComicStart(const std::string& name) {
+    FreezeBall(true);
+    OpenStoryScreen("UIComic", {name});
+    return true;
+}
+
+void State_Stage::OnComicEnd() {
+    UIManager::inst().CloseUI(std::string("UIComic"));
+    FreezeBall(false);
+}
+
+void State_Stage::OnTalkStart(const TalkConfig& config, float speed, bool blur) {
+    FreezeBall(true);
+    if (config.IsAside())
+        OpenStoryScreen("UIAside", {config.TalkList.empty() ? 0 : config.TalkList.front(), speed, true});
+    else
+        OpenStoryScreen("UITalk", {&config, speed, blur});
+}
+
+void State_Stage::OnTalkEnd(bool interrupt) {
+    if (interrupt) {
+        UIManager::inst().CloseUI(std::string("UITalk"));
+        UIManager::inst().CloseUI(std::string("UIAside"));
+    }
+    FreezeBall(false);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 namespace game {
 
 struct StageConfig;
+struct TalkConfig;
 enum class StageState;
 
 class State_Stage : public IFSMState {
@@ -28,6 +29,13 @@ public:
 
     void OnStageStateChanged(StageState state);
     void OnStagePassedSettle(bool interrupt);
+
+    // The story hooks the talk and comic services call (installed by them once they exist): the
+    // ball is frozen and the control paused while a talk or comic is told.
+    void OnTalkStart(const TalkConfig& config, float speed, bool blur);
+    void OnTalkEnd(bool interrupt);
+    bool OnComicStart(const std::string& name);
+    void OnComicEnd();
 
 private:
     engine::Routine Load(int stageId, bool enableNextStage, bool sceneReady);

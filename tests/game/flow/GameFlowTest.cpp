@@ -16,13 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ball/BallController.h"
 #include "game/ball/BallEntity.h"
 #include "game/data/ArchiveFile.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
+#include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Launch.h"
 #include "game/frame/StateNameDefine.h"
+#include "game/frame/State_Stage.h"
 #include "game/machinery/framework/ResetMachineries.h"
 #include "game/stage/ArticleManager.h"
 #include "game/stage/StageManager.h"
@@ -283,6 +286,26 @@ TEST_F(DirectPlayTest, TheHudKeepsItsMenuFlagCountsArticlesAndIgnoresButtonsDuri
     RunSeconds(0.4f);
     EXPECT_FALSE(hud->bombParent->activeSelf());
     UIGame::BombSecondsLeft() = nullptr;
+}
+
+// While a comic or a talk is told the joystick cannot push; both ended, the control is free again.
+TEST_F(DirectPlayTest, StoryHooksPauseTheControlUntilTheyEnd) {
+    Launch(101);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    auto* state = dynamic_cast<State_Stage*>(GameManager::inst().State->CurrentState());
+    ASSERT_NE(state, nullptr);
+    BallController& control = *Stage().ballController;
+    EXPECT_TRUE(state->OnComicStart("Prologue"));
+    TalkConfig talk;
+    talk.TalkerType = {1};
+    talk.TalkList = {20000};
+    state->OnTalkStart(talk, 0.4f, true);
+    EXPECT_TRUE(control.isPaused());
+    EXPECT_FALSE(ui().GetUI<UIJoyStick>()->dragStarted);
+    state->OnTalkEnd(true);
+    EXPECT_TRUE(control.isPaused());
+    state->OnComicEnd();
+    EXPECT_FALSE(control.isPaused());
 }
 
 // Direct play (rollwork --stage N): the stage must read the archive before anything saves it.
