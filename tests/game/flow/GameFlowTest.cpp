@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -286,6 +287,19 @@ TEST_F(DirectPlayTest, TheHudKeepsItsMenuFlagCountsArticlesAndIgnoresButtonsDuri
     RunSeconds(0.4f);
     EXPECT_FALSE(hud->bombParent->activeSelf());
     UIGame::BombSecondsLeft() = nullptr;
+}
+
+// Leaving during the pause before a reset: the pending reset never runs on the cleared stage.
+TEST_F(DirectPlayTest, LeavingDuringTheFailurePauseRunsNoReset) {
+    Launch(101);
+    ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
+    ASSERT_TRUE(Stage().Failure(FailureReason::Fall, std::string("fell")));
+    RunSeconds(1.0f);
+    engine::LogCapture log;
+    Stage().Exit();
+    RunSeconds(3.0f);
+    EXPECT_EQ(Stage().state(), StageState::Exit);
+    EXPECT_FALSE(log.Contains("Reset"));
 }
 
 // While a comic or a talk is told the joystick cannot push; both ended, the control is free again.
