@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/LocaliztionText.h"
 #include "game/ui/UIEventTriggerListener.h"
 #include "game/ui/UIMessageBox.h"
 #include "tests/game/ui/UIFixture.h"
@@ -164,6 +166,22 @@ TEST_F(UIFrameTest, TitlesStayUntilACallerGivesNewOnes) {
     UIMessageBox::Show("C", EUIMessageBoxBtnNum::Zero, nullptr);
     EXPECT_FALSE(box->_Btn_NO->gameObject()->activeSelf());
     EXPECT_FALSE(box->_Btn_OK->gameObject()->activeSelf());
+}
+
+// The UI frame binds localised texts to the toolkit's Text, so templates can carry text ids.
+TEST_F(UIFrameTest, LocalisedTextsShowInTheCurrentLanguage) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::parse(
+        R"([{"ID": 900001, "Define": "Hello", "English": "Hello", "ChineseSimplified": "你好"}])");
+    LanguageManager::inst().Load(rows);
+    LanguageManager::inst().Language(LanguageType::English);
+    auto* o = engine::GameObject::Create("Label");
+    auto* text = o->AddComponent<engine::Text>();
+    o->SetActive(false);
+    o->AddComponent<LocaliztionText>()->TextID = 900001;
+    o->SetActive(true);
+    EXPECT_EQ(text->text, "Hello");
+    LanguageManager::inst().Language(LanguageType::ChineseSimplified);
+    EXPECT_EQ(text->text, "你好");
 }
 
 TEST_F(UIFrameTest, TriggerListenerForwardsPointerEventsOnItsObject) {
