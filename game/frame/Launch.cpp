@@ -21,10 +21,10 @@ engine::Ref<Launch> Launch::mainLaunch;
 void Launch::Awake() {
     if (mainLaunch) return;  // another entry component already runs the game: stay inert
     mainLaunch = this;
-    if (isMainScene) {
-        engine::AppSettings::backButtonQuits = false;
-        engine::DontDestroyOnLoad(gameObject());
-    }
+    if (isMainScene) engine::AppSettings::backButtonQuits = false;
+    // The acting entry component survives scene changes in direct play too: the game's routines
+    // and timers run on it, and replaying a directly played stage loads the stage's scene again.
+    engine::DontDestroyOnLoad(gameObject());
 }
 
 void Launch::Start() {

@@ -48,6 +48,16 @@ TEST_F(LaunchTest, StageEntryStartsInStageAndALaterEntryStaysInert) {
     EXPECT_TRUE(GameManager::inst().State->IsInState(StateNameDefine::Stage));
 }
 
+// Its routines and timers run on it, and replaying a directly played stage loads the stage's scene
+// again: the acting entry component must outlive that.
+TEST_F(LaunchTest, TheActingStageEntrySurvivesSceneChangesToo) {
+    engine::Ref<Launch> entry(MakeLaunch(false, 101));
+    RunFrames(1);
+    engine::World::Get().ReplaceActiveScene("Stage_1_1");
+    EXPECT_TRUE(entry);
+    EXPECT_EQ(Launch::mainLaunch.Get(), entry.Get());
+}
+
 TEST_F(LaunchTest, FirstRunStoresAFreshGuidAndLaterRunsKeepIt) {
     MakeLaunch(true);
     RunFrames(1);
