@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/assets/TextAsset.h"
 #include "game/data/ConfigParsing.h"
+#include "DirectPlay.h"
 #include "game/frame/Launch.h"
 
 namespace {
@@ -30,6 +31,8 @@ struct Options {
     std::string userDir;
     std::string assetsDir;
     std::string screenshot;
+    std::string replay;
+    std::string record;
 };
 
 // Direct play: the stage's scene is loaded and given an entry component with the stage's id, as a
@@ -71,7 +74,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", options.screenshot,
                    "Write the last drawn frame (after --frames N, else the first) to this PNG file");
+    app.add_option("--replay", options.replay,
+                   "Play a recorded input file on the stage given with --stage, headless; print the result as JSON")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", options.record, "Record your input on the stage given with --stage to this file");
     CLI11_PARSE(app, argc, argv);
+    if ((!options.replay.empty() || !options.record.empty()) && options.stage <= 0) {
+        std::fprintf(stderr, "--replay and --record need --stage N\n");
+        return 2;
+    }
 
     if (!options.userDir.empty()) engine::UserFolders::SetUserDir(options.userDir);
     // Without --assets: ./assets when there is one, else the assets of the tree this was built from.
@@ -88,7 +99,13 @@ int main(int argc, char** argv) {
     }
 
     engine::RunOptions run;
-    run.window = !options.headless;
+    run.window = !options.headless && options.replay.empty();
+    if (!options.replay.empty()) {
+        if (!directplay::StartReplay(options.replay, run.frameSeconds)) return 1;
+        run.stopWhen = [] { return directplay::ReplayOver(); };
+        if (options.frames < 0) options.frames = 60 * 60 * 10;  // ten minutes of play at most
+    }
+    if (!options.record.empty()) directplay::StartRecording(options.record);
     if (run.window && !engine::HasDisplay()) {
         engine::Log::Info("rollwork", "no display found: running headless");
         run.window = false;
@@ -98,6 +115,11 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.screenshotDir = engine::UserFolders::DataDir().string();
     int status = engine::RunGame(run);
+    if (!options.record.empty() && !directplay::SaveRecording()) status = 1;
+    if (!options.replay.empty()) {
+        std::printf("%s\n", directplay::ResultLine(options.stage).c_str());
+        return directplay::StagePassed() && status == 0 ? 0 : 1;
+    }
     if (!run.window) engine::Log::InfoF("rollwork", "ran {} frames headless", run.frames);
     return status;
 }

@@ -37,7 +37,10 @@ int RunHeadless(const RunOptions& options) {
                   : 0;
     HeadlessRunner runner(options.frameSeconds);
     int frames = options.frames > 0 ? options.frames : 1;
-    for (int i = 0; i < frames && !Input::quitRequested(); ++i) runner.RunFrames(1);
+    for (int i = 0; i < frames && !Input::quitRequested(); ++i) {
+        runner.RunFrames(1);
+        if (options.stopWhen && options.stopWhen()) break;
+    }
     int status = 0;
     if (draw) {
         if (RenderSystem::Get().Screenshot(options.screenshot))
@@ -89,6 +92,7 @@ int RunWindow(const RunOptions& options) {
         last = now;
         MainLoop::Get().Frame(dt);
         if (Input::quitRequested()) break;
+        if (options.stopWhen && options.stopWhen()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
         if (Input::GetKeyDown(KeyCode::F11) && window)
             SDL_SetWindowFullscreen(window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

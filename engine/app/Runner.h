@@ -3,6 +3,7 @@
 // (remembered in the stored settings) and quitting.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,8 @@ struct RunOptions {
     std::string screenshot;     // write the frame drawn last (after `frames`, or the first) to this PNG
     std::string screenshotDir;  // where F12 puts its pictures
     float frameSeconds = 1.0f / 60.0f;  // the virtual clock's frame
+    // Asked after every frame: true ends the run (a replay that has reached its end, say).
+    std::function<bool()> stopWhen;
 };
 
 // Whether a display is there to open a window on.
