@@ -50,7 +50,10 @@ void LayoutNode(Transform* t) {
         for (auto& c : o->components())
             if (c->GetType().IsA(LayoutController::StaticType()) && c->isActiveAndEnabled() && n < 4)
                 list[n++] = static_cast<LayoutController*>(c.get());
-        std::sort(list, list + n, [](auto* a, auto* b) { return a->layoutOrder() < b->layoutOrder(); });
+        // At most four: an insertion sort, stable like the order on the object.
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && list[j]->layoutOrder() < list[j - 1]->layoutOrder(); --j)
+                std::swap(list[j], list[j - 1]);
         for (int i = 0; i < n; ++i) list[i]->ApplyLayout();
         if (n) rt->Sync();
     }

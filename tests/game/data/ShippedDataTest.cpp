@@ -54,9 +54,12 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
     for (const auto& [id, chapter] : c.chapters) {
         EXPECT_GE(chapter.subStages__.size(), 4u) << "chapter " << id;
         EXPECT_LE(chapter.subStages__.size(), 6u) << "chapter " << id;
-        if (chapter.dependId > 0) EXPECT_NE(chapter.dependChapter__, nullptr) << "chapter " << id;
-        if (!chapter.dependStory.empty())
+        if (chapter.dependId > 0) {
+            EXPECT_NE(chapter.dependChapter__, nullptr) << "chapter " << id;
+        }
+        if (!chapter.dependStory.empty()) {
             EXPECT_NE(c.FindStory(chapter.dependStory), nullptr) << "chapter " << id;
+        }
     }
     // One chapter waits on a story choice.
     EXPECT_EQ(c.chapters.at(3).dependStory, "ForemansKey");
@@ -71,8 +74,12 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
         EXPECT_FALSE(stage.scene.empty()) << "stage " << id;
         EXPECT_TRUE(scenes.insert(stage.scene).second) << "scene " << stage.scene << " used twice";
         EXPECT_GT(stage.perfectTime, 0) << "stage " << id;
-        if (stage.talkID > 0) EXPECT_NE(c.FindTalk(stage.talkID), nullptr) << "stage " << id;
-        if (stage.endTalk > 0) EXPECT_NE(c.FindTalk(stage.endTalk), nullptr) << "stage " << id;
+        if (stage.talkID > 0) {
+            EXPECT_NE(c.FindTalk(stage.talkID), nullptr) << "stage " << id;
+        }
+        if (stage.endTalk > 0) {
+            EXPECT_NE(c.FindTalk(stage.endTalk), nullptr) << "stage " << id;
+        }
     }
     for (const auto& [id, article] : c.articles) {
         EXPECT_GE(article.count, 1) << "article " << id;
@@ -80,7 +87,9 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
     }
     for (const auto& [id, talk] : c.talks) {
         EXPECT_FALSE(talk.TalkList.empty()) << "talk " << id;
-        if (talk.IsAside()) EXPECT_EQ(talk.LineCount(), 1u) << "an aside shows one text; talk " << id;
+        if (talk.IsAside()) {
+            EXPECT_EQ(talk.LineCount(), 1u) << "an aside shows one text; talk " << id;
+        }
     }
 
     // With nothing saved the player starts at the first stage, and only chapter 1 is open.
