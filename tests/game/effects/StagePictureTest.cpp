@@ -8,7 +8,6 @@
 //   ROLLWORK_UPDATE_PICTURES=1 <build>/tests/test_game_effects --gtest_filter='StagePicture*'
 // On a mismatch the test writes what it drew beside the test's temporary files and names the path.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,13 +26,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/PictureCompare.h"
 
 namespace {
 
+using testsupport::Box;
+using testsupport::FractionBeyond;
+using testsupport::KeepForLooking;
+using testsupport::LoadPng;
+using testsupport::Picture;
+using testsupport::UpdatingPictures;
+using testsupport::WriteReference;
+
 constexpr int kWidth = 1280, kHeight = 720;
-// llvmpipe draws the same bytes on every run; the tolerance only absorbs another LLVM's rounding:
-// a channel may differ by this much, and a small share of pixels (edges) by more.
-constexpr int kChannelTolerance = 3;
+// Beyond the channel tolerance, a small share of pixels (edges) may differ.
 constexpr double kMaxFractionOver = 0.002;
 // A picture missing the ball or the floor differs beyond the tolerance in at least this share of
 // the pixels where that thing is drawn.
@@ -47,46 +53,6 @@ const std::string kReference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/sta
 
 // The stage camera's start pose relative to the ball (its distance, elevation and field of view).
 constexpr float kCameraDistance = 9.0f, kCameraElevation = 55.0f, kFieldOfView = 50.0f;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-// A screen rectangle in picture pixels (rows top first), half-open.
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-bool LoadPng(const std::string& path, Picture& out) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) return false;
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return true;
-}
-
-bool Beyond(const Picture& a, const Picture& b, std::size_t pixel) {
-    for (int c = 0; c < 4; ++c)
-        if (std::abs(int(a.rgba[pixel * 4 + c]) - int(b.rgba[pixel * 4 + c])) > kChannelTolerance)
-            return true;
-    return false;
-}
-
-// Share of the pixels of `box` (the whole picture when empty) beyond the channel tolerance.
-double FractionBeyond(const Picture& a, const Picture& b, Box box = {}) {
-    if (a.width != b.width || a.height != b.height || a.rgba.empty()) return 1.0;
-    if (box.Area() == 0) box = {0, 0, a.width, a.height};
-    std::size_t over = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x)
-            if (Beyond(a, b, static_cast<std::size_t>(y) * a.width + x)) ++over;
-    return static_cast<double>(over) / box.Area();
-}
 
 class StagePictureTest : public testsupport::GameFixture {
 protected:
@@ -196,12 +162,6 @@ protected:
         return ToBox(lo, hi);
     }
 
-    static std::string KeepForLooking(const Picture& p, const std::string& name) {
-        std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
-        engine::WritePng(path, p.rgba, p.width, p.height);
-        return path;
-    }
-
     Box ballBox, floorBox;
 };
 
@@ -209,10 +169,7 @@ TEST_F(StagePictureTest, FirstStageAtTheStartMatchesItsReferencePicture) {
     Picture picture = DrawStage(true, true);
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
-    if (std::getenv("ROLLWORK_UPDATE_PICTURES")) {
-        std::filesystem::create_directories(std::filesystem::path(kReference).parent_path());
-        ASSERT_TRUE(engine::WritePng(kReference, picture.rgba, picture.width, picture.height));
-    }
+    if (UpdatingPictures()) ASSERT_TRUE(WriteReference(kReference, picture));
     Picture reference;
     ASSERT_TRUE(LoadPng(kReference, reference))
         << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kReference;
