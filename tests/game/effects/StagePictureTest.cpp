@@ -169,7 +169,9 @@ TEST_F(StagePictureTest, FirstStageAtTheStartMatchesItsReferencePicture) {
     Picture picture = DrawStage(true, true);
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
-    if (UpdatingPictures()) ASSERT_TRUE(WriteReference(kReference, picture));
+    if (UpdatingPictures()) {
+        ASSERT_TRUE(WriteReference(kReference, picture));
+    }
     Picture reference;
     ASSERT_TRUE(LoadPng(kReference, reference))
         << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kReference;

@@ -131,7 +131,9 @@ protected:
     static void ExpectMatches(const Picture& picture, const std::string& reference, const std::string& name) {
         ASSERT_EQ(picture.width, kWidth);
         ASSERT_EQ(picture.height, kHeight);
-        if (testsupport::UpdatingPictures()) ASSERT_TRUE(testsupport::WriteReference(reference, picture));
+        if (testsupport::UpdatingPictures()) {
+            ASSERT_TRUE(testsupport::WriteReference(reference, picture));
+        }
         Picture expected;
         ASSERT_TRUE(LoadPng(reference, expected))
             << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
