@@ -36,6 +36,7 @@
 #include "game/frame/SingletonRegistry.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
+#include "bench/support/GameBoot.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace benchstage {
@@ -55,23 +56,8 @@ ENGINE_REGISTER(BenchDriver, engine::Behaviour) {
 constexpr float kFrame = 0.02f;  // one fixed step a frame
 
 bool EnterStage() {
-    engine::World::Get().Reset();
-    engine::PhysicsWorld::Get().Reset();
-    game::SingletonRegistry::DestroyAll();
-    engine::MainLoop::Get().ClearHooks();
-    engine::MainLoop::Get().ResetTime();
-    engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
-    engine::InstallEngineSystems();
-    int before = engine::PhysicsWorld::Get().stepCount();
+    benchsupport::BootForStage();
     for (int i = 0; i < 3; ++i) engine::MainLoop::Get().Frame(kFrame);
-    if (engine::PhysicsWorld::Get().stepCount() == before)
-        engine::MainLoop::Get().AddHook(engine::LoopPhase::FixedStep, "physics", [] {
-            if (engine::Physics::autoSimulation)
-                engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
-        });
-    game::AssetManager::inst().Init();
-    game::TimerManager::inst().Init();
-    game::CameraManager::inst().Init();
     engine::GameObject* host = engine::GameObject::Create("BenchDriver");
     engine::DontDestroyOnLoad(host);
     auto* driver = host->AddComponent<BenchDriver>();

@@ -31,6 +31,7 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StartPointEntity.h"
 #include "game/timing/TimerManager.h"
+#include "bench/support/GameBoot.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace benchmech {
@@ -92,23 +93,8 @@ void BuildMap(int perPart) {
 
 // The stage entered in direct play (the map already stands), playing; answers the mechanisms found.
 int EnterStage(int perPart) {
-    engine::World::Get().Reset();
-    engine::PhysicsWorld::Get().Reset();
-    game::SingletonRegistry::DestroyAll();
-    engine::MainLoop::Get().ClearHooks();
-    engine::MainLoop::Get().ResetTime();
-    engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
-    engine::InstallEngineSystems();
-    int before = engine::PhysicsWorld::Get().stepCount();
+    benchsupport::BootForStage();
     for (int i = 0; i < 3; ++i) engine::MainLoop::Get().Frame(kFrame);
-    if (engine::PhysicsWorld::Get().stepCount() == before)
-        engine::MainLoop::Get().AddHook(engine::LoopPhase::FixedStep, "physics", [] {
-            if (engine::Physics::autoSimulation)
-                engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
-        });
-    game::AssetManager::inst().Init();
-    game::TimerManager::inst().Init();
-    game::CameraManager::inst().Init();
     engine::GameObject* host = engine::GameObject::Create("MechanismBenchDriver");
     engine::DontDestroyOnLoad(host);
     auto* driver = host->AddComponent<MechanismBenchDriver>();

@@ -85,7 +85,6 @@ protected:
         engine::GameObject* host = engine::GameObject::Create("StageTestDriver");
         engine::DontDestroyOnLoad(host);
         driver = host->AddComponent<StageTestDriver>();
-        EnsurePhysicsStepped();
     }
     void TearDown() override {
         game::StageHooks::Clear();
@@ -93,17 +92,6 @@ protected:
         engine::PhysicsWorld::Get().Reset();
         engine::Time::timeScale = 1.0f;
         engine::AssetStore::Get().Clear();
-    }
-
-    // The engine systems may not step physics yet: then the fixture does, in the fixed phase.
-    void EnsurePhysicsStepped() {
-        int before = engine::PhysicsWorld::Get().stepCount();
-        RunFrames(3);
-        if (engine::PhysicsWorld::Get().stepCount() == before)
-            engine::MainLoop::Get().AddHook(engine::LoopPhase::FixedStep, "physics", [] {
-                if (engine::Physics::autoSimulation)
-                    engine::PhysicsWorld::Get().Step(engine::Time::fixedDeltaTime);
-            });
     }
 
     engine::RoutineHandle Start(engine::Routine routine) {
