@@ -1,6 +1,7 @@
 #include "game/stage/PartEntity.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -147,10 +148,40 @@ void PartEntity::OnPartEnter() {
         if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->OnPartEnter();
 }
 
+namespace {
+// The signal goes through a copy of the mechanism list (a handler may add or remove mechanisms).
+// The copies are reused so that a signal allocates nothing; a handler may signal again, so each
+// nesting depth has its own.
+class MachineryListCopy {
+public:
+    explicit MachineryListCopy(const std::vector<engine::Ref<BaseMachinery>>& list) {
+        if (Pool().size() <= Depth()) Pool().emplace_back();
+        _copy = &Pool()[Depth()++];
+        _copy->assign(list.begin(), list.end());
+    }
+    ~MachineryListCopy() {
+        _copy->clear();
+        --Depth();
+    }
+    const std::vector<engine::Ref<BaseMachinery>>& items() const { return *_copy; }
+
+private:
+    static std::deque<std::vector<engine::Ref<BaseMachinery>>>& Pool() {
+        static std::deque<std::vector<engine::Ref<BaseMachinery>>> pool;  // stable addresses
+        return pool;
+    }
+    static std::size_t& Depth() {
+        static std::size_t depth = 0;
+        return depth;
+    }
+    std::vector<engine::Ref<BaseMachinery>>* _copy;
+};
+}  // namespace
+
 void PartEntity::BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
                                              engine::SendMessageOptions options) {
-    std::vector<engine::Ref<BaseMachinery>> copy = _machineryAll;
-    for (auto& r : copy)
+    MachineryListCopy copy(_machineryAll);
+    for (const auto& r : copy.items())
         if (BaseMachinery* m = r.Get(); m && m->entity() == this)
             engine::BroadcastMessage(m->gameObject(), methodName, parameter, options);
 }

@@ -112,9 +112,9 @@ void PartManager::LoadSnapshot() {
 
 void PartManager::BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
                                               engine::SendMessageOptions options) {
-    std::vector<PartEntity*> parts;
-    for (auto& p : _partList) parts.push_back(p.get());
-    for (PartEntity* p : parts) p->BoardcastMessageToMachinery(methodName, parameter, options);
+    // By index, re-reading the size: a handler that clears the stage empties the list and ends this.
+    for (std::size_t i = 0; i < _partList.size(); ++i)
+        _partList[i]->BoardcastMessageToMachinery(methodName, parameter, options);
 }
 
 void PartManager::Clear() {
