@@ -71,7 +71,8 @@ private:
     friend class World;
     friend class Instancer;
     GameObject* _gameObject = nullptr;
-    int _updateSlot[3] = {-1, -1, -1};  // index in the World's fixed/update/late lists, -1 when absent
+    // Index in the World's fixed/update/late lists; -1 when absent, -2 while waiting to join.
+    int _updateSlot[3] = {-1, -1, -1};
     bool _awake = false;
     bool _started = false;
     bool _live = false;  // OnEnable has run and OnDisable has not: it is in the update lists
