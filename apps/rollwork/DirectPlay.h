@@ -18,7 +18,7 @@ void StartRecording(const std::string& path);
 bool SaveRecording();
 
 // The one-line JSON result of a direct play:
-// {"stage": 101, "state": "Passed", "seconds": 35.250, "failures": {"Fall": 1, ...}}
+// {"stage": 1, "state": "Passed", "seconds": 35.250, "failures": {"Fall": 1, ...}}
 std::string ResultLine(int stage);
 bool StagePassed();
 

@@ -66,8 +66,8 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
     EXPECT_EQ(c.stories.size(), 2u);
 
     // The first stage's scene is the one the stage-play work builds.
-    ASSERT_NE(c.FindStage(101), nullptr);
-    EXPECT_EQ(c.FindStage(101)->scene, "Stage_1_1");
+    ASSERT_NE(c.FindStage(1), nullptr);
+    EXPECT_EQ(c.FindStage(1)->scene, "Stage_1_1");
     std::set<std::string> scenes;
     for (const auto& [id, stage] : c.stages) {
         EXPECT_NE(stage.parentChapter__, nullptr) << "stage " << id;
@@ -93,7 +93,7 @@ TEST_F(ShippedDataTest, TablesHaveThePlannedShapeAndFitTogether) {
     }
 
     // With nothing saved the player starts at the first stage, and only chapter 1 is open.
-    EXPECT_EQ(GameArchive::inst().currentStage()->id, 101);
+    EXPECT_EQ(GameArchive::inst().currentStage()->id, 1);
     EXPECT_EQ(GameArchive::inst().AllChapterState(),
               (std::map<int, ArchiveState>{
                   {1, ArchiveState::Current}, {2, ArchiveState::Hide}, {3, ArchiveState::Hide}}));
@@ -128,22 +128,22 @@ engine::Routine StartScreenLoading(bool& archiveRead) {
 
 TEST_F(ShippedDataTest, ASavedArchiveOpensTheChaptersItEarnedAndTheStoryGateHolds) {
     testsupport::WriteFile(GameArchive::FilePath(), R"({"story": [], "stage": [
-        {"name": 101, "value": true}, {"name": 102, "value": true}, {"name": 103, "value": true},
-        {"name": 104, "value": true}, {"name": 105, "value": true}], "article": []})");
+        {"name": 1, "value": true}, {"name": 2, "value": true}, {"name": 3, "value": true},
+        {"name": 4, "value": true}, {"name": 5, "value": true}], "article": []})");
     bool archiveRead = false;
     ASSERT_TRUE(RunRoutine(StartScreenLoading(archiveRead)));
     ASSERT_TRUE(archiveRead);
     GameArchive& a = GameArchive::inst();
     EXPECT_EQ(a.currentChapter()->id, 2);
-    EXPECT_EQ(a.currentStage()->id, 201);
+    EXPECT_EQ(a.currentStage()->id, 6);
 
-    for (int id : {201, 202, 203, 204, 205}) a.StagePassed(id, false);
+    for (int id : {6, 7, 8, 9, 10}) a.StagePassed(id, false);
     EXPECT_EQ(a.AllChapterState().at(3), ArchiveState::Gray);  // the key was left on its hook
     a.ChoiceStory("ForemansKey", 2, false);
     EXPECT_EQ(a.AllChapterState().at(3), ArchiveState::Gray);
     a.ChoiceStory("ForemansKey", 1, false);
     EXPECT_EQ(a.AllChapterState().at(3), ArchiveState::Current);
-    EXPECT_EQ(a.currentStage()->id, 301);
+    EXPECT_EQ(a.currentStage()->id, 11);
 }
 
 }  // namespace

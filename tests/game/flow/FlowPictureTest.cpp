@@ -92,7 +92,7 @@ protected:
         bool playing = RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 20.0f);
         ASSERT_TRUE(playing) << "state " << static_cast<int>(StageManager::inst().state());
         ASSERT_TRUE(StageManager::inst().currentStage.has_value());
-        ASSERT_EQ(StageManager::inst().currentStage->id, 101);
+        ASSERT_EQ(StageManager::inst().currentStage->id, 1);
         RunSeconds(0.6f);
         ASSERT_FALSE(ui().IsOpen<UIGameLoading>());
         ASSERT_FALSE(ui().IsOpen<UILoading>());

@@ -85,7 +85,7 @@ TEST_F(GameFlowTest, StartScreenTapFirstStageJoystickFailureResetAndTheEndPoint)
     ASSERT_TRUE(playing) << "state " << static_cast<int>(Stage().state());
     EXPECT_TRUE(InState(StateNameDefine::Stage));
     ASSERT_TRUE(Stage().currentStage.has_value());
-    EXPECT_EQ(Stage().currentStage->id, 101);
+    EXPECT_EQ(Stage().currentStage->id, 1);
     RunSeconds(0.6f);  // the start screen and the loading cover fade out
     EXPECT_FALSE(ui().IsOpen<UIGameLoading>());
     EXPECT_FALSE(ui().IsOpen<UILoading>());
@@ -142,13 +142,13 @@ TEST_F(GameFlowTest, StartScreenTapFirstStageJoystickFailureResetAndTheEndPoint)
     ASSERT_TRUE(passed) << "state " << static_cast<int>(Stage().state());
     EXPECT_FALSE(ui().IsOpen<UIGame>());
     EXPECT_FALSE(ui().IsOpen<UIJoyStick>());
-    EXPECT_TRUE(GameArchive::inst().IsStagePassed(101));
+    EXPECT_TRUE(GameArchive::inst().IsStagePassed(1));
     RunSeconds(4.0f);  // nothing pending fails or resets the passed stage
     EXPECT_EQ(Stage().state(), StageState::Passed);
 }
 
 TEST_F(GameFlowTest, OnceTheFirstStageIsPassedTheTapOpensTheChapterChoice) {
-    WriteArchive({{101, true}});
+    WriteArchive({{1, true}});
     StartMainScene();
     Script(Tap(0.0, {540.0f, 960.0f}));
     RunSeconds(0.5f);
@@ -197,7 +197,7 @@ TEST_F(DirectPlayTest, AStageWithoutARecordCountsDownBeforePlay) {
 // A killing mechanism's warning is pending when the ball reaches the end: the stage passes and
 // the warning never fails it.
 TEST_F(DirectPlayTest, APassCancelsAPendingFailWarning) {
-    Launch(101);
+    Launch(1);
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     ui().OpenUI<UIFailWarning>(EUILayer::Top, {FailureReason::Death, 1.0f, std::string("shot")});
     RunSeconds(0.5f);
@@ -214,12 +214,12 @@ TEST_F(GameFlowTest, TheStageIsReenteredThroughEmpty) {
     StartMainScene();
     Script(Tap(0.0, {540.0f, 960.0f}));
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
-    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(101), engine::Value(false)});
+    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(1), engine::Value(false)});
     RunFrames(2);
     EXPECT_EQ(Stage().state(), StageState::Playing);
     Stage().Exit();
     GameManager::inst().SwitchState(StateNameDefine::Empty);
-    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(101), engine::Value(false)});
+    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(1), engine::Value(false)});
     EXPECT_TRUE(ui().IsOpen<UILoading>());
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     EXPECT_TRUE(ui().IsOpen<UIGame>());
@@ -228,7 +228,7 @@ TEST_F(GameFlowTest, TheStageIsReenteredThroughEmpty) {
 
 // The keys still steer beside the joystick.
 TEST_F(DirectPlayTest, TheArrowKeysPushTheBall) {
-    Launch(101);
+    Launch(1);
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     glm::vec3 before = BallPosition();
     Script({engine::InputEvent::MakeKey(0.0, engine::KeyCode::UpArrow, true),
@@ -241,7 +241,7 @@ TEST_F(DirectPlayTest, TheArrowKeysPushTheBall) {
 }
 
 TEST_F(DirectPlayTest, TheHudKeepsItsMenuFlagCountsArticlesAndIgnoresButtonsDuringAFailure) {
-    Launch(101);
+    Launch(1);
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     UIGame* hud = ui().GetUI<UIGame>();
     ASSERT_NE(hud, nullptr);
@@ -291,7 +291,7 @@ TEST_F(DirectPlayTest, TheHudKeepsItsMenuFlagCountsArticlesAndIgnoresButtonsDuri
 
 // Leaving during the pause before a reset: the pending reset never runs on the cleared stage.
 TEST_F(DirectPlayTest, LeavingDuringTheFailurePauseRunsNoReset) {
-    Launch(101);
+    Launch(1);
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     ASSERT_TRUE(Stage().Failure(FailureReason::Fall, std::string("fell")));
     RunSeconds(1.0f);
@@ -304,7 +304,7 @@ TEST_F(DirectPlayTest, LeavingDuringTheFailurePauseRunsNoReset) {
 
 // While a comic or a talk is told the joystick cannot push; both ended, the control is free again.
 TEST_F(DirectPlayTest, StoryHooksPauseTheControlUntilTheyEnd) {
-    Launch(101);
+    Launch(1);
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     auto* state = dynamic_cast<State_Stage*>(GameManager::inst().State->CurrentState());
     ASSERT_NE(state, nullptr);
@@ -324,20 +324,20 @@ TEST_F(DirectPlayTest, StoryHooksPauseTheControlUntilTheyEnd) {
 
 // Direct play (rollwork --stage N): the stage must read the archive before anything saves it.
 TEST_F(GameFlowTest, DirectPlayReadsTheArchiveSoALaterSaveKeepsIt) {
-    WriteArchive({{101, true}, {102, true}});
+    WriteArchive({{1, true}, {2, true}});
     ASSERT_TRUE(engine::SceneManager::LoadScene("Stage_1_1"));
     auto* entry = engine::GameObject::Create("StageLaunch");
     entry->SetActive(false);
-    entry->AddComponent<Launch>()->stageID = 101;
+    entry->AddComponent<Launch>()->stageID = 1;
     entry->SetActive(true);
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
-    EXPECT_TRUE(GameArchive::inst().IsStagePassed(102));
+    EXPECT_TRUE(GameArchive::inst().IsStagePassed(2));
     auto saved = GameArchive::inst().Save();
     ASSERT_TRUE(RunUntil([&] { return !saved->IsPending(); }, 5.0f));
     ArchiveMaps maps;
     ArchiveFile::Merge(testsupport::ReadFile(GameArchive::FilePath()), maps);
-    EXPECT_TRUE(maps.stage[101]);
-    EXPECT_TRUE(maps.stage[102]);
+    EXPECT_TRUE(maps.stage[1]);
+    EXPECT_TRUE(maps.stage[2]);
 }
 
 }  // namespace

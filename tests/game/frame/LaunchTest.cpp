@@ -51,7 +51,7 @@ TEST_F(LaunchTest, StageEntryStartsInStageAndALaterEntryStaysInert) {
 // Its routines and timers run on it, and replaying a directly played stage loads the stage's scene
 // again: the acting entry component must outlive that.
 TEST_F(LaunchTest, TheActingStageEntrySurvivesSceneChangesToo) {
-    engine::Ref<Launch> entry(MakeLaunch(false, 101));
+    engine::Ref<Launch> entry(MakeLaunch(false, 1));
     RunFrames(1);
     engine::World::Get().ReplaceActiveScene("Stage_1_1");
     EXPECT_TRUE(entry);

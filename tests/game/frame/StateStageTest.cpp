@@ -12,7 +12,7 @@ using namespace game;
 
 namespace {
 
-// Direct play of the first stage through the Stage game state, as `rollwork --stage 101` does:
+// Direct play of the first stage through the Stage game state, as `rollwork --stage 1` does:
 // the stage's scene is loaded, its entry component starts the game in Stage.
 class StateStageTest : public testsupport::GameFixture {
 protected:
@@ -22,7 +22,7 @@ protected:
         auto* entry = engine::GameObject::Create("StageLaunch");
         entry->SetActive(false);
         auto* launch = entry->AddComponent<Launch>();
-        launch->stageID = 101;
+        launch->stageID = 1;
         entry->SetActive(true);
         bool playing = RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 10.0f);
         ASSERT_TRUE(playing) << "state " << int(StageManager::inst().state()) << " in " << (GameManager::inst().State ? GameManager::inst().State->CurrentState()->Name() : "none");

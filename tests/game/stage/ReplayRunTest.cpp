@@ -1,4 +1,4 @@
-// The first stage played from its recorded replay (assets/Replays/101.json) through the keyboard
+// The first stage played from its recorded replay (assets/Replays/1.json) through the keyboard
 // path, entered the way the Stage game state enters it (with the stage's record, not direct play):
 // the ball reaches part 2, is rolled off the beam into the abyss on purpose, comes back at part 2's
 // start point, and rolls on to the end point. The replay is recorded by the pilot below, run with
@@ -43,9 +43,9 @@ using game::StageState;
 
 namespace {
 
-constexpr int kStageId = 101;
+constexpr int kStageId = 1;
 constexpr int kSampleEvery = 10;  // frames between two compared ball positions
-const char* const kReplayFile = ROLLWORK_ASSETS_DIR "/Replays/101.json";
+const char* const kReplayFile = ROLLWORK_ASSETS_DIR "/Replays/1.json";
 
 // What a run saw, in order, with the virtual time of each step.
 struct Journal {
@@ -455,7 +455,7 @@ TEST_F(ReplayRunTest, RecordTheFirstStage) {
     ASSERT_EQ(text.rfind(head, 0), 0u);
     text.insert(
         head.size(),
-        "\"comment\": \"Stage 101 (Stage_1_1) from the first frame of play, steered by the axes: "
+        "\"comment\": \"Stage 1 (Stage_1_1) from the first frame of play, steered by the axes: "
         "part 2's start point, a deliberate fall off the beam, the reset to part 2, the end point\", ");
     std::size_t at = text.find("\n  {");
     std::size_t event = 0;
