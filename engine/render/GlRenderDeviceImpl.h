@@ -1,0 +1,275 @@
+// The private parts of the OpenGL back end (GlRenderDevice*.cpp, Gl*Pass.cpp, GlProgram, GlFrustum,
+// GlReadPixels): the device class, the GPU copies of resources, the per-pass state, the program helpers.
+#pragma once
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/LineStrip.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+
+#ifndef GL_TEXTURE_MAX_ANISOTROPY
+#define GL_TEXTURE_MAX_ANISOTROPY 0x84FE
+#endif
+
+namespace engine {
+namespace gldevice {
+
+enum Uniform {
+    uViewProj, uMainST, uSecondST, uMainTex, uSecondTex, uUseSecond, uColor, uEmission, uGloss, uMetallic,
+    uCutoff, uCameraPos, uAmbient, uSkyTop, uSkyHorizon, uSkyGround, uDirCount, uDirDirection, uDirColor,
+    uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
+    uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
+    uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
+    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, uPointSpot, uMapping, UniformCount
+};
+const char* const kUniformNames[UniformCount] = {
+    "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
+    "uGloss", "uMetallic", "uCutoff", "uCameraPos", "uAmbient", "uSkyTop", "uSkyHorizon", "uSkyGround",
+    "uDirCount", "uDirDirection", "uDirColor", "uPointCount", "uPointPosition", "uPointColor", "uShadowOn",
+    "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
+    "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
+    "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
+    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize", "uPointSpot", "uMapping"};
+
+struct Program {
+    GLuint id = 0;
+    std::array<GLint, UniformCount> loc{};
+    void Use() const { glUseProgram(id); }
+    GLint operator[](Uniform u) const { return loc[u]; }
+};
+
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec4 normal0, normal1, normal2;
+    glm::vec4 color;
+};
+static_assert(sizeof(InstanceData) == 128);
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = 0;
+};
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+    int anisotropy = 0;
+};
+struct GpuLine {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = 0;
+};
+
+struct LineVertex {
+    glm::vec3 position, previous, next;
+    glm::vec2 sideT;
+};
+
+struct Visible {
+    std::uint32_t index;
+    float distance;
+    std::uint64_t key1, key2;
+};
+
+struct Batch {
+    std::uint32_t item;  // first item of the batch (its material and mesh stand for all)
+    std::uint32_t firstInstance;
+    std::uint32_t count;
+};
+
+struct Plane {
+    glm::vec3 n;
+    float d;
+};
+using Frustum = std::array<Plane, 6>;
+
+Frustum FrustumOf(const glm::mat4& m);
+// World-space box of a mesh under a matrix.
+void WorldBox(const Mesh& mesh, const glm::mat4& m, glm::vec3& center, glm::vec3& extents);
+bool BoxInFrustum(const Frustum& f, const glm::vec3& c, const glm::vec3& e);
+
+inline glm::vec3 Rgb(const Color& c) { return glm::vec3(c); }
+
+GLuint Compile(GLenum type, const char* source, const char* name);
+// `defines` go right after each source's first line (its #version).
+Program Link(const char* vs, const char* fs, const char* name, const char* defines = "");
+
+// Everything about one camera's pass that the programs need.
+struct PassState {
+    glm::mat4 view, projection, viewProj;
+    glm::vec3 cameraPosition;
+    Frustum frustum;
+};
+
+class GlRenderDevice final : public RenderDevice {
+public:
+    GlRenderDevice(std::unique_ptr<GlContext> context, RenderBackend backend, int width, int height)
+        : _context(std::move(context)), _backend(backend) {
+        _context->GetDrawableSize(width, height);
+        _width = std::max(width, 1);
+        _height = std::max(height, 1);
+        Init();
+    }
+    ~GlRenderDevice() override {
+        _context->MakeCurrent();
+        Shutdown();
+    }
+
+    RenderBackend GetBackend() const override { return _backend; }
+    int GetWidth() const override { return _width; }
+    int GetHeight() const override { return _height; }
+    const RenderStats& GetStats() const override { return _stats; }
+    SDL_Window* GetWindow() const override { return _context->GetWindow(); }
+    std::vector<Resolution> GetDisplayResolutions() const override { return _context->GetDisplayResolutions(); }
+    bool SetResolution(int width, int height, bool fullscreen, int refreshRate) override {
+        if (_context->GetWindow()) return _context->SetResolution(width, height, fullscreen, refreshRate);
+        Resize(width, height);
+        return true;
+    }
+
+    void Resize(int width, int height) override {
+        width = std::max(width, 1);
+        height = std::max(height, 1);
+        if (width == _width && height == _height) return;
+        _context->MakeCurrent();
+        _width = width;
+        _height = height;
+        CreateTargets();
+    }
+
+    void Render(const FrameDescription& frame) override;
+    void Present() override;
+    void Finish() override {
+        _context->MakeCurrent();
+        glFinish();
+    }
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+private:
+    void Init();
+    void Shutdown();
+    void CreateTargets();
+    void DestroyTargets();
+    void EnsureShadowMap(int size);
+    void FreeReleased();
+
+    const GpuMesh* MeshFor(const Mesh* mesh);
+    GLuint TextureFor(const Texture2D* texture);
+    const GpuLine* LineFor(const LineStrip* strip);
+
+    void ChooseLights(const FrameDescription& frame);
+    bool DrawShadowMap(const FrameDescription& frame, const CameraView& camera, float aspect);
+    float FocusDistance(const FrameDescription& frame, const CameraView& camera, const glm::vec3& origin,
+                        const glm::vec3& direction, float limit) const;
+    void DrawCamera(const FrameDescription& frame, const CameraView& camera);
+    void Collect(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
+    void BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list, bool merge);
+    void UploadInstances();
+    void DrawBatch(const FrameDescription& frame, const Batch& batch);
+    void SetupInstanceAttributes(std::uint32_t firstInstance);
+    void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
+    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture, bool receiveShadows);
+    void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
+    void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
+    void DrawOverlay(const FrameDescription& frame);
+    void SkyColors(const FrameDescription& frame, glm::vec3& top, glm::vec3& horizon, glm::vec3& ground) const;
+
+    std::unique_ptr<GlContext> _context;
+    RenderBackend _backend;
+    int _width = 1, _height = 1;
+    RenderStats _stats;
+
+    GLuint _fbo = 0, _color = 0, _depth = 0;
+    GLuint _msFbo = 0, _msColor = 0, _msDepth = 0;
+    int _samples = 0;
+    int _maxSamples = 0;
+    GLuint _shadowFbo = 0, _shadowTexture = 0;
+    int _shadowSize = 0;
+    float _maxAnisotropy = 1.0f;
+
+    // _standardObject is the standard program with object-space texturing (triplanar, rings): only
+    // the few materials that ask for it pay for its extra interpolated values.
+    Program _standard, _standardObject, _unlit, _sky, _line, _shadow, _overlay;
+    struct OverlayVertex {
+        glm::vec2 position, uv;
+        glm::vec4 color;
+    };
+    struct OverlayBatch {
+        std::uint32_t quad;  // first quad (its texture and clip stand for the batch)
+        std::uint32_t first, count;  // vertices
+    };
+    GLuint _overlayVao = 0, _overlayVbo = 0;
+    std::size_t _overlayCapacity = 0;
+    std::vector<OverlayVertex> _overlayVertices, _overlaySent;
+    std::vector<OverlayBatch> _overlayBatches;
+    GLuint _emptyVao = 0;
+    // One instance buffer per pass of the frame (shadow map, each camera), holding what was last
+    // sent, so that a pass whose instances did not change sends nothing.
+    struct InstanceSlot {
+        GLuint vbo = 0;
+        std::size_t capacity = 0;
+        std::vector<InstanceData> sent;
+    };
+    std::vector<InstanceSlot> _instanceSlots;
+    std::size_t _nextSlot = 0;
+    GLuint _instanceVbo = 0;  // the buffer of the pass being drawn
+
+    std::unordered_map<std::uint64_t, GpuMesh> _meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    std::unordered_map<std::uint64_t, GpuLine> _lines;
+    std::vector<RenderResource::Released> _released;
+    std::vector<LineVertex> _lineScratch;
+    std::vector<std::uint32_t> _indexScratch;
+    std::vector<float> _meshScratch;
+
+    std::vector<std::uint32_t> _cameraOrder;
+    std::vector<Visible> _opaque, _transparent;
+    std::vector<InstanceData> _instances;
+    std::vector<Batch> _batches;
+
+    // Lights of the frame, main (shadowed) directional light first.
+    int _dirCount = 0, _pointCount = 0;
+    glm::vec3 _dirDirection[2], _dirColor[2];
+    glm::vec4 _pointPosition[4];
+    glm::vec3 _pointColor[4];
+    float _pointScore[4] = {};
+    glm::vec4 _pointSpot[4];
+    glm::vec3 _viewer{0.0f};
+    const LightItem* _mainLight = nullptr;
+    bool _shadowReady = false;
+    glm::mat4 _shadowMatrix{1.0f};
+    glm::vec4 _shadowParams{0.0f};
+    glm::vec3 _shadowCenter{0.0f};
+    // Programs whose per-pass uniforms are already set for the current pass.
+    std::uint32_t _passSerial = 0;
+    std::array<std::uint32_t, 4> _preparedSerial{};
+    const Material* _boundMaterial = nullptr;
+    std::uint32_t _boundMaterialVersion = 0;
+    const Texture2D* _boundOverride = nullptr;
+    const Program* _boundProgram = nullptr;
+    const PassState* _pass = nullptr;
+    bool _reportedError = false;
+};
+
+}  // namespace gldevice
+}  // namespace engine
