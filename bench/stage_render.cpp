@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "bench/support/RenderCounters.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -100,15 +101,7 @@ void BM_DrawFirstStage(benchmark::State& state) {
     }
     const long allocations = testsupport::AllocationCount() - before;
     const RenderStats& stats = render.GetStats();
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
-    state.counters["visible"] = stats.visibleItems;
-    state.counters["culled"] = stats.culledItems;
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
-    state.counters["uploaded_bytes"] = static_cast<double>(stats.uploadedBytes);  // of the last frame
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    benchsupport::ReportRenderCounters(state, stats, allocations);
     World::Get().Reset();
     QualitySettings::SetQualityLevel(QualitySettings::defaultLevel);
 }
