@@ -20,6 +20,7 @@
 #include "engine/assets/TextAsset.h"
 #include "game/data/ConfigParsing.h"
 #include "DirectPlay.h"
+#include "StageToolOptions.h"
 #include "game/frame/Launch.h"
 
 namespace {
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
                    "Play a recorded input file on the stage given with --stage, headless; print the result as JSON")
         ->check(CLI::ExistingFile);
     app.add_option("--record", options.record, "Record your input on the stage given with --stage to this file");
+    directplay::StageToolOptions tools;
+    directplay::AddStageToolOptions(app, tools);
     CLI11_PARSE(app, argc, argv);
     if ((!options.replay.empty() || !options.record.empty()) && options.stage <= 0) {
         std::fprintf(stderr, "--replay and --record need --stage N\n");
@@ -105,17 +108,19 @@ int main(int argc, char** argv) {
         run.stopWhen = [] { return directplay::ReplayOver(); };
         if (options.frames < 0) options.frames = 60 * 60 * 10;  // ten minutes of play at most
     }
-    if (!options.record.empty()) directplay::StartRecording(options.record);
+    if (!options.record.empty() && tools.route.empty()) directplay::StartRecording(options.record);
+    if (!directplay::StartStageTools(tools, options.stage, options.record, run, options.frames)) return 1;
     if (run.window && !engine::HasDisplay()) {
         engine::Log::Info("rollwork", "no display found: running headless");
         run.window = false;
     }
     run.frames = options.frames;
     if (!run.window && run.frames < 0) run.frames = options.screenshot.empty() ? 600 : 1;
-    run.screenshot = options.screenshot;
+    if (!options.screenshot.empty()) run.screenshot = options.screenshot;
     run.screenshotDir = engine::UserFolders::DataDir().string();
     int status = engine::RunGame(run);
-    if (!options.record.empty() && !directplay::SaveRecording()) status = 1;
+    if (!directplay::FinishStageTools(tools, options.stage, options.record)) status = 1;
+    if (!options.record.empty() && tools.route.empty() && !directplay::SaveRecording()) status = 1;
     if (!options.replay.empty()) {
         std::printf("%s\n", directplay::ResultLine(options.stage).c_str());
         return directplay::StagePassed() && status == 0 ? 0 : 1;

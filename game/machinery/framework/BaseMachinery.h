@@ -3,8 +3,9 @@
 // OnPartLeave (the ball's part changes), ResetAsync (failure reset), Clear (stage left).
 #pragma once
 
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -12,6 +13,21 @@ namespace game {
 
 class PartManager;
 class PartEntity;
+
+// What a mechanism's validity check found: each problem names what it is about, relative to the
+// component ("period" a field, "targets/2" an entry of a list field, "" the mechanism as a whole),
+// so that a stage tool can point at the very spot in the stage file.
+struct MachineryReport {
+    struct Finding {
+        std::string field;
+        std::string what;
+    };
+    std::vector<Finding> findings;
+
+    void Problem(std::string field, std::string what) {
+        findings.push_back({std::move(field), std::move(what)});
+    }
+};
 
 class BaseMachinery : public engine::Behaviour {
     ENGINE_COMPONENT(BaseMachinery)
@@ -30,8 +46,10 @@ public:
     virtual void OnPartLeave() {}
     virtual void OnPartEnter() {}
     virtual void Clear();
-    // A validation hook for template tools: a complaint, or none.
-    virtual std::optional<std::string> CheckMachineryValid() { return std::nullopt; }
+    // A validation hook for template tools (play never calls it): a mechanism adds to `report`
+    // every breach of what it relies on (node names and child layouts, indices in range, divisors
+    // that are not zero). Nothing added means valid. Called on a template's unwoken prototype.
+    virtual void CheckMachineryValid(MachineryReport& report) {}
 
     // A mechanism destroyed while a part owns it leaves that part's lists.
     void OnDestroy() override;

@@ -94,6 +94,12 @@ void VisibleOnResetMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
         if (engine::GameObject* go = o.Get()) go->SetActive(false);
 }
 
+void VisibleOnResetMachinery::CheckMachineryValid(MachineryReport& report) {
+    // Below 1 it would reveal on every reset, which is what 1 says plainly.
+    if (resetStepCount < 1)
+        report.Problem("resetStepCount", "must be at least 1 (resets between two reveals)");
+}
+
 void VisibleOnResetMachinery::ResetAsync() {
     stepCounter += 1;
     if (stepCounter >= resetStepCount) {

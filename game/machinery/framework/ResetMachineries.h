@@ -61,6 +61,7 @@ public:
 
     void OnInit(PartManager* mgr, PartEntity* pe) override;
     void ResetAsync() override;
+    void CheckMachineryValid(MachineryReport& report) override;
 
 private:
     int stepCounter = 0;
