@@ -10,6 +10,7 @@
 
 #include "apps/tools/RouteFile.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/TemplateReader.h"
 #include "engine/core/Log.h"
 #include "engine/input/Replay.h"
 #include "engine/scene/GameObject.h"
@@ -32,8 +33,10 @@ std::string CheckProblem::Line() const {
 
 namespace {
 
-// Folders whose files are object templates (scenes are templates too).
+// Folders whose files are object templates (scenes are templates too); animation controllers
+// and clips ("Anim/" folders) are data beside them.
 bool IsTemplateFolder(const std::string& assetPath) {
+    if (assetPath.find("Anim/") != std::string::npos) return false;
     for (const char* prefix : {"Scenes/", "Stage/", "UI/UITemplate/", "UI/Comic/"})
         if (assetPath.rfind(prefix, 0) == 0) return true;
     return false;
@@ -213,6 +216,21 @@ void CheckTemplate(const fs::path& file, const std::string& assetPath, const jso
     if (root) TemplateChecker(file.string(), out).Check(j, root);
 }
 
+void CheckLooseTemplate(const fs::path& file, const std::string& text, const json& j,
+                        std::vector<CheckProblem>& out) {
+    engine::LogCapture capture;
+    engine::TemplateData data;
+    data.root = engine::TemplateReader::Parse(text, file.string());
+    engine::GameObject* root = data.root ? engine::TemplateReader::Build(data, file.string(), "") : nullptr;
+    for (const engine::LogLine& line : capture.Lines())
+        if (line.level != engine::LogLevel::Info && line.tag == "Templates")
+            out.push_back(FromLine(line.text, file.string()));
+    if (root) {
+        TemplateChecker(file.string(), out).Check(j, root);
+        engine::DestroyImmediate(root);
+    }
+}
+
 }  // namespace
 
 std::vector<CheckProblem> CheckFile(const fs::path& assetsRoot, const fs::path& file) {
@@ -227,7 +245,7 @@ std::vector<CheckProblem> CheckFile(const fs::path& assetsRoot, const fs::path& 
     if (j.is_discarded()) {
         // The parser's own message, with its position, is what a designer needs.
         try {
-            (void)json::parse(text);
+            json again = json::parse(text);
         } catch (const json::parse_error& e) {
             return {{file.string(), "/", std::string("malformed JSON: ") + e.what()}};
         }
@@ -242,6 +260,12 @@ std::vector<CheckProblem> CheckFile(const fs::path& assetsRoot, const fs::path& 
         std::vector<std::string> errors;
         ParseRoute(text, file.string(), route, errors);
         for (const auto& e : errors) out.push_back(FromLine(e, file.string()));
+    } else if (assetPath.rfind("..", 0) == 0 || relative.is_absolute()) {
+        // A file outside the assets (a copy being worked on): a template whose nested templates
+        // come from the assets.
+        if (!j.is_object()) return {{file.string(), "/", "a template must be a JSON object"}};
+        if (engine::AssetStore::Get().root() != assetsRoot) engine::AssetStore::Get().SetRoot(assetsRoot);
+        CheckLooseTemplate(file, text, j, out);
     } else if (IsTemplateFolder(assetPath)) {
         if (!j.is_object()) return {{file.string(), "/", "a template must be a JSON object"}};
         if (engine::AssetStore::Get().root() != assetsRoot) engine::AssetStore::Get().SetRoot(assetsRoot);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/tools/StageCheck.h"
@@ -109,18 +110,24 @@ TEST_F(StageCheckTest, EachPlantedFaultIsNamedWithItsFileAndPath) {
         SCOPED_TRACE(fault.name);
         json stage = StageOne();
         fault.plant(stage);
-        auto problems = CheckStage(stage);
-        std::vector<std::string> lines;
-        bool named = false;
-        for (const auto& p : problems) {
-            lines.push_back(p.Line());
-            if (p.file == file().string() && p.path == fault.path &&
-                p.what.find(fault.says) != std::string::npos)
-                named = true;
+        // As a scene of an assets folder, and as a loose copy beside the shipped assets.
+        const std::filesystem::path loose = dir / "copy_of_stage_1.json";
+        testsupport::WriteFile(loose, stage.dump(2));
+        const std::vector<std::pair<std::filesystem::path, std::vector<stagetools::CheckProblem>>> runs = {
+            {file(), CheckStage(stage)}, {loose, stagetools::CheckFile(ROLLWORK_ASSETS_DIR, loose)}};
+        for (const auto& [where, problems] : runs) {
+            std::vector<std::string> seen;
+            bool named = false;
+            for (const auto& p : problems) {
+                seen.push_back(p.Line());
+                if (p.file == where.string() && p.path == fault.path &&
+                    p.what.find(fault.says) != std::string::npos)
+                    named = true;
+            }
+            EXPECT_TRUE(named) << "wanted " << where << ": " << fault.path << " (" << fault.says << "), got "
+                               << ::testing::PrintToString(seen);
+            EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(seen);
         }
-        EXPECT_TRUE(named) << "wanted " << fault.path << " (" << fault.says << "), got "
-                           << ::testing::PrintToString(lines);
-        EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(lines);
     }
 }
 

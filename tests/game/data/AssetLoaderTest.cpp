@@ -197,8 +197,8 @@ TEST_F(AssetLoader, InstantiateAsyncUnderAParentDestroyedMeanwhileMakesNoCopy) {
 }
 
 // The game's own templates (every .json under assets/ but the data files that are not templates:
-// configuration tables, replays, atlas sheets, animation controllers and clips, project settings) load with the game's component
-// types and say nothing.
+// configuration tables, replays, routes, atlas sheets, animation controllers and clips, project settings)
+// load with the game's component types and say nothing.
 TEST_F(AssetLoader, EveryTemplateOfTheGameLoadsWithoutAProblem) {
     namespace fs = std::filesystem;
     fs::path root = ROLLWORK_ASSETS_DIR;
@@ -208,8 +208,8 @@ TEST_F(AssetLoader, EveryTemplateOfTheGameLoadsWithoutAProblem) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
         bool data = path.rfind("Config/", 0) == 0 || path.rfind("Replays/", 0) == 0 ||
-                    path.rfind("UI/Altas/", 0) == 0 || path.find("Anim/") != std::string::npos ||
-                    path == "ProjectSettings";
+                    path.rfind("Routes/", 0) == 0 || path.rfind("UI/Altas/", 0) == 0 ||
+                    path.find("Anim/") != std::string::npos || path == "ProjectSettings";
         if (data) continue;
         SCOPED_TRACE(path);
         engine::LogCapture log;
