@@ -135,19 +135,16 @@ private:
             return;
         }
         const std::vector<stagetools::RouteWaypoint>& points = _route.legs[_leg].waypoints;
-        const stagetools::RouteWaypoint* w = &points[_next];
-        if (w->kind != stagetools::RouteWaypoint::Kind::RollTo) {
-            if (!Waited(*w)) {
+        // Waits one after another are taken in the same decision once each is over.
+        while (points[_next].kind != stagetools::RouteWaypoint::Kind::RollTo) {
+            if (!Waited(points[_next]) || _next + 1 >= points.size()) {
                 _wanted = glm::vec2(0.0f);
                 return;
             }
-            if (_next + 1 < points.size()) ++_next, _waitStarted = -1;
-            w = &points[_next];
-            if (w->kind != stagetools::RouteWaypoint::Kind::RollTo) {
-                _wanted = glm::vec2(0.0f);
-                return;
-            }
+            ++_next;
+            _waitStarted = -1;
         }
+        const stagetools::RouteWaypoint* w = &points[_next];
         glm::vec3 p = ball->transform()->position();
         glm::vec3 to = w->at - p;
         to.y = 0.0f;
