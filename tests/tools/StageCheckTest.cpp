@@ -102,6 +102,16 @@ TEST_F(StageCheckTest, EachPlantedFaultIsNamedWithItsFileAndPath) {
              children.erase(children.begin() + 3);
          },
          "/children/0", "no \"DeadArea\" node"},
+        {"missing nested template",
+         [](json& s) {
+             At(s, kPart1 + "/children/1")["children"] =
+                 json::array({{{"template", "Stage/MachineryBase/nothing"}}});
+         },
+         kPart1 + "/children/1/children/0/template", "no template 'Stage/MachineryBase/nothing'"},
+        {"unknown field", [](json& s) { At(s, kPart1Start + "/components/1/rotateDurattion") = 1; },
+         kPart1Start + "/components/1/rotateDurattion", "has no field 'rotateDurattion'"},
+        {"end point without its trigger", [](json& s) { At(s, "/children/0/children/4/children").erase(0); },
+         "/children/0/children/4/components/0", "no \"TriggerProxy\" child"},
         {"value of the wrong type",
          [](json& s) { At(s, kPart1Start + "/components/1/rotateDuration") = "slow"; },
          kPart1Start + "/components/1/rotateDuration", "slow"},
