@@ -96,6 +96,7 @@ public:
             int m = 0;
             for (std::size_t i = 0; i < children->size(); ++i) {
                 if (!(*children)[i].is_object()) continue;
+                if (first + m >= o->transform()->childCount()) return;  // the file and the tree part here
                 engine::Transform* child = o->transform()->children()[first + m++];
                 Walk((*children)[i], child->gameObject(), path + "/children/" + std::to_string(i));
             }
