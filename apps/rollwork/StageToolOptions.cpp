@@ -17,13 +17,22 @@ constexpr int kTenMinutes = 60 * 60 * 10;  // frames at 60 a second: the longest
 }
 
 void AddStageToolOptions(CLI::App& app, StageToolOptions& tools) {
-    app.add_option("--route", tools.route,
-                   "Drive the ball of --stage N along this route file, headless; with --record FILE, save "
-                   "what it pressed as a replay")
-        ->check(CLI::ExistingFile);
-    app.add_option("--overview", tools.overview,
-                   "Draw the stage given with --stage from above to this PNG, and its camera's first view "
-                   "to the same name with -camera");
+    CLI::Option* route =
+        app.add_option(
+               "--route", tools.route,
+               "Drive the ball of --stage N along this route file, headless; with --record FILE, save "
+               "what it pressed as a replay")
+            ->check(CLI::ExistingFile);
+    CLI::Option* overview = app.add_option(
+        "--overview", tools.overview,
+        "Draw the stage given with --stage from above to this PNG, and its camera's first view "
+        "to the same name with -camera");
+    // Each drives the run its own way: one of them at a time (a replay is played with --replay).
+    route->excludes(overview);
+    if (CLI::Option* replay = app.get_option_no_throw("--replay")) {
+        route->excludes(replay);
+        overview->excludes(replay);
+    }
     app.add_option("--trace", tools.trace,
                    "Write the time, the ball's position and velocity, the stage state and the part to this "
                    "file, one JSON line per fixed step");
@@ -33,10 +42,6 @@ bool StartStageTools(const StageToolOptions& tools, int stage, const std::string
                      engine::RunOptions& run, int& frames) {
     if ((!tools.route.empty() || !tools.overview.empty()) && stage <= 0) {
         std::fprintf(stderr, "--route and --overview need --stage N\n");
-        return false;
-    }
-    if (!tools.route.empty() && !tools.overview.empty()) {
-        std::fprintf(stderr, "--route and --overview are separate runs\n");
         return false;
     }
     if (!tools.trace.empty() && !StartTrace(tools.trace)) return false;
