@@ -181,9 +181,13 @@ private:
 void PartEntity::BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
                                              engine::SendMessageOptions options) {
     MachineryListCopy copy(_machineryAll);
-    for (const auto& r : copy.items())
+    // A handler may end the stage, which destroys this part: the loop then stops without touching it.
+    std::weak_ptr<int> alive = _lifetime;
+    for (const auto& r : copy.items()) {
+        if (alive.expired()) return;
         if (BaseMachinery* m = r.Get(); m && m->entity() == this)
             engine::BroadcastMessage(m->gameObject(), methodName, parameter, options);
+    }
 }
 
 void PartEntity::SaveSnapshot() {
@@ -208,7 +212,12 @@ void PartEntity::Clear() {
     std::vector<engine::Ref<BaseMachinery>> copy = std::move(_machineryAll);
     _machineryAll.clear();
     for (auto& r : copy)
-        if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->Clear();
+        if (BaseMachinery* m = r.Get(); m && m->entity() == this) {
+            m->Clear();
+            // The part drops the mechanism's back-pointers itself: an override of Clear that skips
+            // the base must not leave it pointing at a part about to be freed.
+            m->DetachFromPart();
+        }
     _ballBarrel.clear();
 }
 

@@ -2,6 +2,7 @@
 // keeps them in priority order, and hands the mechanism lifecycle to those that belong to it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
     std::vector<engine::Ref<BaseMachinery>> _machineryAll;
     bool _isActived = false;
     std::vector<engine::Ref<BaseMachinery>> _machineryReset;
+    // Lets a signal in progress notice that a handler destroyed this part.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace game

@@ -112,8 +112,10 @@ void PartManager::LoadSnapshot() {
 
 void PartManager::BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
                                               engine::SendMessageOptions options) {
-    // By index, re-reading the size: a handler that clears the stage empties the list and ends this.
-    for (std::size_t i = 0; i < _partList.size(); ++i)
+    // By index, re-reading the size: a handler that clears the stage empties the list and ends this;
+    // one that destroys the manager ends it before the next read of the list.
+    std::weak_ptr<int> alive = _lifetime;
+    for (std::size_t i = 0; !alive.expired() && i < _partList.size(); ++i)
         _partList[i]->BoardcastMessageToMachinery(methodName, parameter, options);
 }
 
