@@ -71,6 +71,9 @@ private:
     void CollectMachinery(engine::Transform* node);
     // The mechanisms of `list` that still exist and belong to this part, as of now.
     std::vector<BaseMachinery*> Owned(const std::vector<engine::Ref<BaseMachinery>>& list) const;
+    // Runs `call` on each mechanism of `list` that still belongs to this part, as of each call.
+    template <typename Call>
+    void ForEachOwned(const std::vector<engine::Ref<BaseMachinery>>& list, Call call);
 
     engine::Ref<engine::GameObject> _rootGo;
     PartManager* _parent = nullptr;
