@@ -15,7 +15,8 @@ bool IsFinitePlacement(const Transform& t) {
 }
 
 void LogRefused(const GameObject* object, std::string_view what) {
-    Log::ErrorF("Physics", "refused a non-finite {} on '{}'", what, object ? object->name() : std::string("?"));
+    Log::ErrorF("Physics", "refused a non-finite {} on '{}'", what,
+                object ? object->name() : std::string("?"));
 }
 
 }  // namespace engine::physics_detail

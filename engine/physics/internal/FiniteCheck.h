@@ -16,8 +16,12 @@ class Transform;
 
 namespace engine::physics_detail {
 
-inline bool IsFinite(float v) { return std::isfinite(v); }
-inline bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(float v) {
+    return std::isfinite(v);
+}
+inline bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 inline bool IsFinite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

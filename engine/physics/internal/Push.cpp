@@ -38,7 +38,8 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 }
 
 // False while `finite` is not (the object's placement); says so once per run of such steps.
-bool PlacementAccepted(bool& refused, bool finite, const GameObject* object, const char* what, bool say = true) {
+bool PlacementAccepted(bool& refused, bool finite, const GameObject* object, const char* what,
+                       bool say = true) {
     if (finite) {
         refused = false;
         return true;
@@ -97,8 +98,8 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
     // A collider whose placement is not finite keeps what Bullet has until it is finite again. A bad
     // pose of a body's own object is the body's to report, so that the object gets one line.
     if ((changed || c.dirty || c.refused) && !IsFinitePlacement(*t)) {
-        bool bodyReports = c.owner && c.owner->rb && c.owner->rb->gameObject() == col->gameObject() &&
-                           !IsFinitePose(*t);
+        bool bodyReports =
+            c.owner && c.owner->rb && c.owner->rb->gameObject() == col->gameObject() && !IsFinitePose(*t);
         PlacementAccepted(c.refused, false, col->gameObject(), "collider position, rotation or scale",
                           !bodyReports);
         return;

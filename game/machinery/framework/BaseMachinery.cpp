@@ -65,7 +65,8 @@ void BaseMachinery::ReleaseOwnedCallbacks() {
     _routines.clear();
     for (auto& r : routines) r.Stop();
     for (auto& p : _triggerProxies)
-        if (TriggerProxy* proxy = p.Get()) proxy->TriggerEnter = proxy->TriggerStay = proxy->TriggerExit = nullptr;
+        if (TriggerProxy* proxy = p.Get())
+            proxy->TriggerEnter = proxy->TriggerStay = proxy->TriggerExit = nullptr;
     _triggerProxies.clear();
     for (auto& p : _collisionProxies)
         if (CollisionProxy* proxy = p.Get())
@@ -73,12 +74,13 @@ void BaseMachinery::ReleaseOwnedCallbacks() {
     _collisionProxies.clear();
 }
 
-TimerHandle BaseMachinery::StartTimer(float delay, float interval, int loopCount, std::function<void()> onTick,
+TimerHandle BaseMachinery::StartTimer(float delay, float interval, int loopCount,
+                                      std::function<void()> onTick,
                                       std::function<void(bool interrupted, ITimer* timer)> onEnd,
                                       ETimerProvider provider) {
     TimerCompletedAction end = onEnd ? TimerCompletedAction(Bound(std::move(onEnd))) : TimerCompletedAction();
-    return Track(TimerManager::inst().Start(provider, delay, interval, loopCount, BoundAction(std::move(onTick)),
-                                            std::move(end)));
+    return Track(TimerManager::inst().Start(provider, delay, interval, loopCount,
+                                            BoundAction(std::move(onTick)), std::move(end)));
 }
 
 TimerHandle BaseMachinery::Once(float delay, std::function<void()> onTick, ETimerProvider provider) {

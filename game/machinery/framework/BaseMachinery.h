@@ -80,7 +80,8 @@ protected:
     TimerHandle StartTimer(float delay, float interval, int loopCount, std::function<void()> onTick,
                            std::function<void(bool interrupted, ITimer* timer)> onEnd = nullptr,
                            ETimerProvider provider = ETimerProvider::Update);
-    TimerHandle Once(float delay, std::function<void()> onTick, ETimerProvider provider = ETimerProvider::Update);
+    TimerHandle Once(float delay, std::function<void()> onTick,
+                     ETimerProvider provider = ETimerProvider::Update);
     engine::Tween OwnTween(engine::Tween tween);
     engine::RoutineHandle StartOwnedRoutine(engine::Routine routine);
     void BindProxy(TriggerProxy* proxy, std::function<void(engine::Collider*)> onEnter,
@@ -94,7 +95,8 @@ protected:
     template <typename F>
     auto Bound(F fn) {
         return [self = engine::Ref<BaseMachinery>(this), epoch = _epoch, fn = std::move(fn)](auto&&... args) {
-            if (BaseMachinery* m = self.Get(); m && m->_epoch == epoch) fn(std::forward<decltype(args)>(args)...);
+            if (BaseMachinery* m = self.Get(); m && m->_epoch == epoch)
+                fn(std::forward<decltype(args)>(args)...);
         };
     }
 

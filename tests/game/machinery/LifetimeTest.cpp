@@ -23,11 +23,13 @@ public:
     engine::Tween tween;
 
     void Arm(game::TriggerProxy* trigger, game::CollisionProxy* collision) {
-        BindProxy(trigger, [this](engine::Collider*) { Hit(); }, [this](engine::Collider*) { Hit(); },
-                  [this](engine::Collider*) { Hit(); });
+        BindProxy(
+            trigger, [this](engine::Collider*) { Hit(); }, [this](engine::Collider*) { Hit(); },
+            [this](engine::Collider*) { Hit(); });
         BindProxy(collision, [this](const engine::Collision&) { Hit(); });
         once = Once(0.5f, [this] { Hit(); });
-        repeating = StartTimer(0.0f, 0.05f, -1, [this] { Hit(); }, [this](bool, game::ITimer*) { Hit(); });
+        repeating = StartTimer(
+            0.0f, 0.05f, -1, [this] { Hit(); }, [this](bool, game::ITimer*) { Hit(); });
         tween = OwnTween(engine::Tweens::Float(0.0f, 1.0f, 1.0f, [this](float) { Hit(); })
                              .OnComplete(Bound([this] { Hit(); }))
                              .OnKill(Bound([this] { Hit(); })));
