@@ -1,7 +1,5 @@
 #include "game/machinery/framework/BaseMachinery.h"
 
-#include <algorithm>
-
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/TriggerProxy.h"
 #include "game/stage/PartEntity.h"
@@ -64,14 +62,8 @@ void BaseMachinery::ReleaseOwnedCallbacks() {
     std::vector<engine::RoutineHandle> routines = std::move(_routines);
     _routines.clear();
     for (auto& r : routines) r.Stop();
-    for (auto& p : _triggerProxies)
-        if (TriggerProxy* proxy = p.Get())
-            proxy->TriggerEnter = proxy->TriggerStay = proxy->TriggerExit = nullptr;
-    _triggerProxies.clear();
-    for (auto& p : _collisionProxies)
-        if (CollisionProxy* proxy = p.Get())
-            proxy->CollisionEnter = proxy->CollisionStay = proxy->CollisionExit = nullptr;
-    _collisionProxies.clear();
+    // Proxy handlers are left in place, inert: the release may come from inside one of them (a
+    // handler that destroys its mechanism), which must not free the callable that is running.
 }
 
 TimerHandle BaseMachinery::StartTimer(float delay, float interval, int loopCount,
@@ -119,9 +111,6 @@ void BaseMachinery::BindProxy(TriggerProxy* proxy, std::function<void(engine::Co
     proxy->TriggerEnter = onEnter ? Bound(std::move(onEnter)) : std::function<void(engine::Collider*)>();
     proxy->TriggerStay = onStay ? Bound(std::move(onStay)) : std::function<void(engine::Collider*)>();
     proxy->TriggerExit = onExit ? Bound(std::move(onExit)) : std::function<void(engine::Collider*)>();
-    if (std::find(_triggerProxies.begin(), _triggerProxies.end(), engine::Ref<TriggerProxy>(proxy)) ==
-        _triggerProxies.end())
-        _triggerProxies.emplace_back(proxy);
 }
 
 void BaseMachinery::BindProxy(CollisionProxy* proxy, std::function<void(const engine::Collision&)> onEnter,
@@ -132,9 +121,6 @@ void BaseMachinery::BindProxy(CollisionProxy* proxy, std::function<void(const en
     proxy->CollisionEnter = onEnter ? Handler(Bound(std::move(onEnter))) : Handler();
     proxy->CollisionStay = onStay ? Handler(Bound(std::move(onStay))) : Handler();
     proxy->CollisionExit = onExit ? Handler(Bound(std::move(onExit))) : Handler();
-    if (std::find(_collisionProxies.begin(), _collisionProxies.end(), engine::Ref<CollisionProxy>(proxy)) ==
-        _collisionProxies.end())
-        _collisionProxies.emplace_back(proxy);
 }
 
 }  // namespace game

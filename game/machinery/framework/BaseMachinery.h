@@ -5,13 +5,13 @@
 // Callbacks that outlive the call that made them go through the base, never as a bare `[this]`
 // handed to a timer, tween or proxy. The base owns what they return and releases it all when the
 // mechanism is destroyed or its part clears it; a released callback never runs, even through a
-// handle that escaped:
+// handle that escaped (and a mechanism may destroy itself from inside any of them):
 //
 //   TimerHandle StartTimer(delay, interval, loopCount, onTick, onEnd = {}, provider = Update);
 //   TimerHandle Once(delay, onTick, provider = Update);        // a timer that fires once
 //   engine::Tween OwnTween(engine::Tween tween);               // killed on release
 //   engine::RoutineHandle StartOwnedRoutine(engine::Routine);  // stopped on release
-//   void BindProxy(TriggerProxy*, onEnter, onStay = {}, onExit = {});    // unbound on release
+//   void BindProxy(TriggerProxy*, onEnter, onStay = {}, onExit = {});    // inert on release
 //   void BindProxy(CollisionProxy*, onEnter, onStay = {}, onExit = {});
 //   Bound(fn)  // any other callback (a tween's OnComplete, an event list): inert once released
 //
@@ -115,8 +115,6 @@ private:
     std::vector<TimerHandle> _timers;
     std::vector<engine::Tween> _tweens;
     std::vector<engine::RoutineHandle> _routines;
-    std::vector<engine::Ref<TriggerProxy>> _triggerProxies;
-    std::vector<engine::Ref<CollisionProxy>> _collisionProxies;
 };
 
 }  // namespace game

@@ -50,6 +50,34 @@ private:
 };
 ENGINE_REGISTER(CallbackProbe, game::BaseMachinery) {}
 
+// Destroys itself, at once, from inside the one callback it arms.
+class SelfDestroyer : public game::BaseMachinery {
+    ENGINE_COMPONENT(SelfDestroyer)
+public:
+    static inline int calls = 0;
+    enum class Kind { Proxy, Timer, Tween };
+    void Arm(Kind kind, game::TriggerProxy* trigger) {
+        switch (kind) {
+            case Kind::Proxy:
+                BindProxy(trigger, [this](engine::Collider*) { Die(); });
+                break;
+            case Kind::Timer:
+                StartTimer(0.1f, 0.1f, -1, [this] { Die(); });
+                break;
+            case Kind::Tween:
+                OwnTween(engine::Tweens::DelayedCall(0.1f, Bound([this] { Die(); })));
+                break;
+        }
+    }
+
+private:
+    void Die() {
+        ++calls;
+        engine::DestroyImmediate(gameObject());
+    }
+};
+ENGINE_REGISTER(SelfDestroyer, game::BaseMachinery) {}
+
 }  // namespace stagetest
 
 namespace {
@@ -93,8 +121,6 @@ TEST_F(LifetimeTest, AMechanismDestroyedWithLiveProxiesTimersAndTweensIsNeverCal
     EXPECT_FALSE(once->runing());
     EXPECT_FALSE(repeating->runing());
     EXPECT_FALSE(tween.IsActive());
-    EXPECT_FALSE(trigger->TriggerEnter);
-    EXPECT_FALSE(collision->CollisionEnter);
 }
 
 TEST_F(LifetimeTest, ClearingAMechanismReleasesItsCallbacksButKeepsItUsable) {
@@ -110,6 +136,26 @@ TEST_F(LifetimeTest, ClearingAMechanismReleasesItsCallbacksButKeepsItUsable) {
     trigger->OnTriggerEnter(nullptr);
     RunSeconds(0.2f);
     EXPECT_GT(CallbackProbe::calls, 1);
+}
+
+TEST_F(LifetimeTest, AMechanismMayDestroyItselfFromInsideItsOwnCallback) {
+    using Kind = SelfDestroyer::Kind;
+    const struct {
+        Kind kind;
+        const char* name;
+    } cases[] = {{Kind::Proxy, "proxy"}, {Kind::Timer, "timer"}, {Kind::Tween, "tween"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelfDestroyer::calls = 0;
+        auto* self = Node("SelfDestroyer", nullptr)->AddComponent<SelfDestroyer>();
+        engine::Ref<SelfDestroyer> alive(self);
+        self->Arm(c.kind, trigger);
+        trigger->OnTriggerEnter(nullptr);
+        RunSeconds(0.5f);
+        trigger->OnTriggerEnter(nullptr);
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(SelfDestroyer::calls, 1);
+    }
 }
 
 }  // namespace
