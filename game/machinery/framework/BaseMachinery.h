@@ -19,8 +19,10 @@
 //   _lift = OwnTween(Tweens::Move(t, top, 1.0f).OnComplete(Bound([this] { Arrived(); })));
 //   BindProxy(volume, [this](engine::Collider* c) { Entered(c); });
 //   Once(2.0f, [this] { Close(); });
-// Timers stopped on release do not run their onEnd. The part's Clear does the base's work itself,
-// so an override of Clear that does not call the base still leaves nothing behind.
+// Timers stopped on release do not run their onEnd. A tween's own callbacks (OnComplete, OnKill,
+// OnUpdate...) are the tween's: wrap them in Bound, since the kill on release runs OnKill. The
+// part's Clear does the base's work itself, so an override of Clear that does not call the base
+// still leaves nothing behind.
 #pragma once
 
 #include <cstdint>
