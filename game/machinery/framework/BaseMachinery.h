@@ -104,7 +104,7 @@ protected:
 
 private:
     friend class PartEntity;
-    // Stops and unbinds everything the helpers above handed out; their callbacks go inert.
+    // Stops the timers, tweens and routines the helpers above handed out; every Bound callback goes inert.
     void ReleaseOwnedCallbacks();
     // What the base Clear does, run by the part whatever the override did.
     void DetachFromPart();
