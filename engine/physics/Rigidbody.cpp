@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/FiniteCheck.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -37,19 +38,24 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() { PhysicsWorld::Get().Add(this); }
 void Rigidbody::OnDisable() { PhysicsWorld::Get().Remove(this); }
 
+using physics_detail::AcceptFinite;
+
 void Rigidbody::SetVelocity(const glm::vec3& v) {
+    if (!AcceptFinite(gameObject(), "velocity", v)) return;
     _velocity = v;
     _setVelocity = true;
     if (v != glm::vec3(0.0f)) WakeUp();
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
+    if (!AcceptFinite(gameObject(), "angular velocity", w)) return;
     _angularVelocity = w;
     _setAngularVelocity = true;
     if (w != glm::vec3(0.0f)) WakeUp();
 }
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
+    if (!AcceptFinite(gameObject(), "force", f)) return;
     switch (mode) {
         case ForceMode::Force: _force += f; break;
         case ForceMode::Acceleration: _acceleration += f; break;
@@ -63,6 +69,7 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
+    if (!AcceptFinite(gameObject(), "torque", t)) return;
     switch (mode) {
         case ForceMode::Force: _torque += t; break;
         case ForceMode::Acceleration: _angularAcceleration += t; break;
@@ -76,16 +83,20 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
 void Rigidbody::AddRelativeTorque(const glm::vec3& t, ForceMode mode) { AddTorque(rotation() * t, mode); }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
+    // Checked whole, so that a bad point does not leave half the push applied.
+    if (!AcceptFinite(gameObject(), "force", f) || !AcceptFinite(gameObject(), "force position", p)) return;
     AddForce(f, mode);
     AddTorque(glm::cross(p - worldCenterOfMass(), f), mode);
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
+    if (!AcceptFinite(gameObject(), "position", p)) return;
     _movePosition = p;
     _hasMovePosition = true;
 }
 
 void Rigidbody::MoveRotation(const glm::quat& r) {
+    if (!AcceptFinite(gameObject(), "rotation", r)) return;
     _moveRotation = glm::normalize(r);
     _hasMoveRotation = true;
 }

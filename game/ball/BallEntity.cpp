@@ -6,6 +6,7 @@
 #include "engine/scene/Messages.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/machinery/framework/MachineryMessages.h"
 #include "game/stage/StageHooks.h"
 #include "game/stage/StageManager.h"
 
@@ -66,7 +67,7 @@ void BallEntity::SetStatic(bool flag) {
             rb->SetVelocity(glm::vec3(0.0f));
             rb->SetAngularVelocity(glm::vec3(0.0f));
         }
-        Signal("OnBallDeactivate");
+        Signal(MachineryMessages::OnBallDeactivate);
     } else if (rb) {
         rb->isKinematic = false;
         rb->collisionDetectionMode = engine::CollisionDetectionMode::Continuous;
@@ -75,13 +76,13 @@ void BallEntity::SetStatic(bool flag) {
 
 void BallEntity::SetCurrent() {
     if (StageHooks::listenerFollow) StageHooks::listenerFollow(this);
-    Signal("OnBallActivate");
+    Signal(MachineryMessages::OnBallActivate);
 }
 
 void BallEntity::Destroy(bool broadcastMessage) {
     engine::GameObject* go = gameObject();
     if (!go || go->IsDestroying()) return;
-    if (broadcastMessage) Signal("OnBallDestroy");
+    if (broadcastMessage) Signal(MachineryMessages::OnBallDestroy);
     if (StageHooks::listenerRelease) StageHooks::listenerRelease(this);
     go->SetActive(false);
     engine::Destroy(go);

@@ -121,31 +121,33 @@ std::vector<BaseMachinery*> PartEntity::Owned(const std::vector<engine::Ref<Base
     return out;
 }
 
+template <typename Call>
+void PartEntity::ForEachOwned(const std::vector<engine::Ref<BaseMachinery>>& list, Call call) {
+    std::vector<engine::Ref<BaseMachinery>> copy = list;  // a call may change the lists
+    std::weak_ptr<int> alive = _lifetime;
+    for (auto& r : copy) {
+        if (alive.expired()) return;  // a call ended the stage and destroyed this part
+        if (BaseMachinery* m = r.Get(); m && m->entity() == this) call(m);
+    }
+}
+
 void PartEntity::ResetAsync() {
     _isActived = false;
-    std::vector<engine::Ref<BaseMachinery>> copy = _machineryReset;
-    for (auto& r : copy)
-        if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->ResetAsync();
+    ForEachOwned(_machineryReset, [](BaseMachinery* m) { m->ResetAsync(); });
 }
 
 void PartEntity::Activate() {
     if (_isActived) return;
     _isActived = true;
-    std::vector<engine::Ref<BaseMachinery>> copy = _machineryAll;
-    for (auto& r : copy)
-        if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->Activate();
+    ForEachOwned(_machineryAll, [](BaseMachinery* m) { m->Activate(); });
 }
 
 void PartEntity::OnPartLeave() {
-    std::vector<engine::Ref<BaseMachinery>> copy = _machineryAll;
-    for (auto& r : copy)
-        if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->OnPartLeave();
+    ForEachOwned(_machineryAll, [](BaseMachinery* m) { m->OnPartLeave(); });
 }
 
 void PartEntity::OnPartEnter() {
-    std::vector<engine::Ref<BaseMachinery>> copy = _machineryAll;
-    for (auto& r : copy)
-        if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->OnPartEnter();
+    ForEachOwned(_machineryAll, [](BaseMachinery* m) { m->OnPartEnter(); });
 }
 
 namespace {
@@ -181,9 +183,13 @@ private:
 void PartEntity::BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
                                              engine::SendMessageOptions options) {
     MachineryListCopy copy(_machineryAll);
-    for (const auto& r : copy.items())
+    // A handler may end the stage, which destroys this part: the loop then stops without touching it.
+    std::weak_ptr<int> alive = _lifetime;
+    for (const auto& r : copy.items()) {
+        if (alive.expired()) return;
         if (BaseMachinery* m = r.Get(); m && m->entity() == this)
             engine::BroadcastMessage(m->gameObject(), methodName, parameter, options);
+    }
 }
 
 void PartEntity::SaveSnapshot() {
@@ -208,7 +214,12 @@ void PartEntity::Clear() {
     std::vector<engine::Ref<BaseMachinery>> copy = std::move(_machineryAll);
     _machineryAll.clear();
     for (auto& r : copy)
-        if (BaseMachinery* m = r.Get(); m && m->entity() == this) m->Clear();
+        if (BaseMachinery* m = r.Get(); m && m->entity() == this) {
+            m->Clear();
+            // The part drops the mechanism's back-pointers itself: an override of Clear that skips
+            // the base must not leave it pointing at a part about to be freed.
+            m->DetachFromPart();
+        }
     _ballBarrel.clear();
 }
 

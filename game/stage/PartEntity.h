@@ -2,6 +2,7 @@
 // keeps them in priority order, and hands the mechanism lifecycle to those that belong to it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ private:
     void CollectMachinery(engine::Transform* node);
     // The mechanisms of `list` that still exist and belong to this part, as of now.
     std::vector<BaseMachinery*> Owned(const std::vector<engine::Ref<BaseMachinery>>& list) const;
+    // Runs `call` on each mechanism of `list` that still belongs to this part, as of each call.
+    template <typename Call>
+    void ForEachOwned(const std::vector<engine::Ref<BaseMachinery>>& list, Call call);
 
     engine::Ref<engine::GameObject> _rootGo;
     PartManager* _parent = nullptr;
@@ -79,6 +83,8 @@ private:
     std::vector<engine::Ref<BaseMachinery>> _machineryAll;
     bool _isActived = false;
     std::vector<engine::Ref<BaseMachinery>> _machineryReset;
+    // Lets a signal in progress notice that a handler destroyed this part.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace game

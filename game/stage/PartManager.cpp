@@ -71,18 +71,26 @@ bool PartManager::Contains(const PartEntity* entity) const {
     return false;
 }
 
+// The operations that call out (into mechanisms, dead areas, the end point) check after each call
+// that the manager still exists: a call may end the stage, which destroys it.
+
 void PartManager::ResetCurrentPartAsync() {
+    std::weak_ptr<int> alive = _lifetime;
     if (_currentPart) _articleManager.RemoveLoot(_currentPart->articleManager());
     for (DeadCheck* d : deadAreas()) d->Reset();
     if (auto* e = _endPoint.Get()) e->Reset();
-    if (_currentPart) _currentPart->ResetAsync();
+    if (!alive.expired() && _currentPart) _currentPart->ResetAsync();
 }
 
 void PartManager::Activate(bool allPart) {
+    std::weak_ptr<int> alive = _lifetime;
     if (allPart)
-        for (auto& p : _partList) p->Activate();
+        for (std::size_t i = 0; !alive.expired() && i < _partList.size(); ++i) _partList[i]->Activate();
+    if (alive.expired()) return;
     if (_currentPart) _currentPart->Activate();
+    if (alive.expired()) return;
     if (auto* e = _endPoint.Get()) e->Activate();
+    if (alive.expired()) return;
     for (DeadCheck* d : deadAreas()) d->Activate();
 }
 
@@ -101,19 +109,23 @@ bool PartManager::MoveToPart(PartEntity* entity) {
 }
 
 void PartManager::SaveSnapshot() {
-    for (auto& p : _partList)
-        if (p->arrived) p->SaveSnapshot();
+    std::weak_ptr<int> alive = _lifetime;
+    for (std::size_t i = 0; !alive.expired() && i < _partList.size(); ++i)
+        if (_partList[i]->arrived) _partList[i]->SaveSnapshot();
 }
 
 void PartManager::LoadSnapshot() {
-    for (auto& p : _partList)
-        if (p->arrived) p->LoadSnapshot();
+    std::weak_ptr<int> alive = _lifetime;
+    for (std::size_t i = 0; !alive.expired() && i < _partList.size(); ++i)
+        if (_partList[i]->arrived) _partList[i]->LoadSnapshot();
 }
 
 void PartManager::BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
                                               engine::SendMessageOptions options) {
-    // By index, re-reading the size: a handler that clears the stage empties the list and ends this.
-    for (std::size_t i = 0; i < _partList.size(); ++i)
+    // By index, re-reading the size: a handler that clears the stage empties the list and ends this;
+    // one that destroys the manager ends it before the next read of the list.
+    std::weak_ptr<int> alive = _lifetime;
+    for (std::size_t i = 0; !alive.expired() && i < _partList.size(); ++i)
         _partList[i]->BoardcastMessageToMachinery(methodName, parameter, options);
 }
 

@@ -16,6 +16,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
 #include "game/machinery/framework/BaseMachinery.h"
+#include "game/machinery/framework/MachineryMessages.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
 #include "game/stage/StageHooks.h"
@@ -194,7 +195,7 @@ void StageManager::Play(bool afterLoaded) {
     prepareFailure = false;
     if (_stageRoot)
         if (engine::Transform* map = _stageRoot->mapRoot.Get())
-            engine::BroadcastMessage(map->gameObject(), "StageStart", engine::Value(),
+            engine::BroadcastMessage(map->gameObject(), MachineryMessages::StageStart, engine::Value(),
                                      engine::SendMessageOptions::DontRequireReceiver);
 }
 

@@ -14,6 +14,7 @@
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIMessages.h"
 #include "game/ui/UITweenAnimationManager.h"
 
 namespace game {
@@ -21,7 +22,7 @@ namespace game {
 ENGINE_REGISTER(UIFailureReson, UIBase) {
     type.Field("ChineseSprite", &UIFailureReson::ChineseSprite);
     type.Field("EnglishSprite", &UIFailureReson::EnglishSprite);
-    type.Handler("OnKeyDown", &UIFailureReson::OnKeyDown);
+    type.Handler(UIMessages::OnKeyDown, &UIFailureReson::OnKeyDown);
 }
 ENGINE_REGISTER(UIFailWarning, UIBase) {}
 

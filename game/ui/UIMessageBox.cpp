@@ -10,11 +10,12 @@
 #include "game/frame/CommonEx.h"
 #include "game/ui/TweenSequence.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIMessages.h"
 
 namespace game {
 
 ENGINE_REGISTER(UIMessageBox, UIBase) {
-    type.Handler("OnKeyDown", &UIMessageBox::OnKeyDown);
+    type.Handler(UIMessages::OnKeyDown, &UIMessageBox::OnKeyDown);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/UIMessages.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void UIRoot::Awake() {
     if (engine::EventSystem* es = _eventSystem.Get()) {
         engine::Ref<UIRoot> self(this);
         es->SetKeyRouter([self](engine::KeyCode key) {
-            return self && self->DispatchMessage("OnKeyDown", engine::Value(static_cast<int>(key)));
+            return self && self->DispatchMessage(UIMessages::OnKeyDown, engine::Value(static_cast<int>(key)));
         });
     }
 }

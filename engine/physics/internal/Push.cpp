@@ -8,6 +8,7 @@
 #include "engine/physics/Joints.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/FiniteCheck.h"
 #include "engine/physics/internal/WorldImpl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -34,6 +35,18 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
     return btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                      HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                      HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+}
+
+// False while `finite` is not (the object's placement); says so once per run of such steps.
+bool PlacementAccepted(bool& refused, bool finite, const GameObject* object, const char* what,
+                       bool say = true) {
+    if (finite) {
+        refused = false;
+        return true;
+    }
+    if (!refused && say) LogRefused(object, what);
+    refused = true;
+    return false;
 }
 
 }  // namespace
@@ -82,6 +95,16 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
     Collider* col = c.collider;
     Transform* t = col->transform();
     bool changed = t->hasChanged;
+    // A collider whose placement is not finite keeps what Bullet has until it is finite again. A bad
+    // pose of a body's own object is the body's to report, so that the object gets one line.
+    if ((changed || c.dirty || c.refused) && !IsFinitePlacement(*t)) {
+        bool bodyReports =
+            c.owner && c.owner->rb && c.owner->rb->gameObject() == col->gameObject() && !IsFinitePose(*t);
+        PlacementAccepted(c.refused, false, col->gameObject(), "collider position, rotation or scale",
+                          !bodyReports);
+        return;
+    }
+    c.refused = false;
     if (ownersDirty || changed) {
         BodyRecord* owner = FindOwner(c);
         if (owner != c.owner) {
@@ -191,8 +214,10 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         c->childIndex = -1;
         if (c->excluded) continue;
         btTransform rel = inverse * ColliderPose(*c->collider, c->shape.center);
-        c->localPosition = ToGlm(rel.getOrigin());
-        c->localRotation = ToGlm(rel.getRotation());
+        if (!c->refused) {  // a child whose placement was refused keeps its last place in the body
+            c->localPosition = ToGlm(rel.getOrigin());
+            c->localRotation = ToGlm(rel.getRotation());
+        }
         c->childIndex = static_cast<int>(b.children.size());
         b.children.push_back(c);
         if (c->btShape->isConcave()) b.hasConcaveChild = true;
@@ -279,6 +304,11 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
 void WorldImpl::SyncBody(BodyRecord& b, float dt) {
     Rigidbody& rb = *b.rb;
     Transform* t = rb.transform();
+    // A body whose pose is not finite is left as Bullet has it (the step's read-back may put the
+    // transform right) until it is finite again.
+    if ((t->hasChanged || b.dirty || !b.body || b.refused) &&
+        !PlacementAccepted(b.refused, IsFinitePose(*t), rb.gameObject(), "body position or rotation"))
+        return;
     bool rebuilt = false;
     if (b.dirty || !b.body) {
         RebuildBody(b);
@@ -371,6 +401,11 @@ void WorldImpl::SyncBody(BodyRecord& b, float dt) {
     rb._hasForces = false;
     rb._force = rb._acceleration = rb._impulse = rb._velocityChange = glm::vec3(0.0f);
     rb._torque = rb._angularAcceleration = rb._angularImpulse = rb._angularVelocityChange = glm::vec3(0.0f);
+    // Finite inputs can still overflow (a huge force on a tiny mass): the body keeps its velocities.
+    if (!IsFinite(ToGlm(v)) || !IsFinite(ToGlm(w))) {
+        LogRefused(rb.gameObject(), "velocity (from its forces)");
+        return;
+    }
     body->setLinearVelocity(v);
     body->setAngularVelocity(w);
     b.preStepVelocity = v;

@@ -60,6 +60,7 @@ struct ColliderRecord {
     int childIndex = -1;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool refused = false;  // its placement is not finite: left as it was (and said once)
 
     bool Alive() const;
 };
@@ -84,6 +85,7 @@ struct BodyRecord {
     bool moved = false;        // teleported or kinematically moved: wake what touches it
     bool kinematicMove = false;  // the transform follows the body after the step
     bool written = false;        // its transform was written back after this step
+    bool refused = false;        // its placement is not finite: left as it was (and said once)
     btTransform moveTarget;
 
     // The collider a contact's child index names.

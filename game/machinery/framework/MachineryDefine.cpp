@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/machinery/framework/MachineryMessages.h"
 
 namespace game {
 
@@ -40,14 +41,15 @@ const char* TagName(ETagType tag) {
     return "Untagged";
 }
 
+namespace M = MachineryMessages;
 const std::array<const char*, 7> ButtonMachineryOpenMessageNames = {
-    "ButtonMachineryPush",      "ButtonMachineryOpen",      "ButtonMachineryClose",
-    "ButtonMachineryIncrement", "ButtonMachineryDecrement", "ButtonMachinerySummator",
-    "ButtonMachinerySubtracter"};
+    M::ButtonMachineryPush,      M::ButtonMachineryOpen,      M::ButtonMachineryClose,
+    M::ButtonMachineryIncrement, M::ButtonMachineryDecrement, M::ButtonMachinerySummator,
+    M::ButtonMachinerySubtracter};
 const std::array<const char*, 7> ButtonMachineryCloseMessageNames = {
-    "ButtonMachineryPush",      "ButtonMachineryClose",     "ButtonMachineryOpen",
-    "ButtonMachineryDecrement", "ButtonMachineryIncrement", "ButtonMachinerySubtracter",
-    "ButtonMachinerySummator"};
+    M::ButtonMachineryPush,      M::ButtonMachineryClose,     M::ButtonMachineryOpen,
+    M::ButtonMachineryDecrement, M::ButtonMachineryIncrement, M::ButtonMachinerySubtracter,
+    M::ButtonMachinerySummator};
 
 const char* ButtonMachineryMessageName(ButtonMachineryMessage message, bool open) {
     int i = static_cast<int>(message);

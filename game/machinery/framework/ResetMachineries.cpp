@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/machinery/framework/MachineryMessages.h"
 #include "game/machinery/framework/RestoreComponents.h"
 #include "game/stage/PartEntity.h"
 
@@ -16,7 +17,7 @@ ENGINE_REGISTER(ResetAgentMachinery, BaseMachinery) {
 }
 ENGINE_REGISTER(ResetTargetsMachinery, BaseMachinery) {
     type.Field("machineries", &ResetTargetsMachinery::machineries);
-    type.Handler("ButtonMachineryOpen", &ResetTargetsMachinery::ButtonMachineryOpen);
+    type.Handler(MachineryMessages::ButtonMachineryOpen, &ResetTargetsMachinery::ButtonMachineryOpen);
 }
 ENGINE_REGISTER(VisibleOnResetMachinery, BaseMachinery) {
     type.Field("resetStepCount", &VisibleOnResetMachinery::resetStepCount);

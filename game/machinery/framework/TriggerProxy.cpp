@@ -14,6 +14,10 @@ void TriggerProxy::Awake() {
     _proxyCollider = gameObject()->GetComponent<engine::Collider>();
 }
 
+engine::Collider* TriggerProxy::proxyCollider() const {
+    return _proxyCollider.Get();
+}
+
 void TriggerProxy::SetTiggerFlag(bool flag) {
     if (auto* c = _proxyCollider.Get()) c->isTrigger = flag;
 }

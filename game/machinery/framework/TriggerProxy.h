@@ -24,7 +24,7 @@ public:
     // Whether the proxy's collider is a trigger / is enabled; nothing when it has none.
     void SetTiggerFlag(bool flag);
     void SetTiggerEnabled(bool flag);
-    engine::Collider* proxyCollider() const { return _proxyCollider.Get(); }
+    engine::Collider* proxyCollider() const;
 
     void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
