@@ -51,6 +51,7 @@ bool ReadRecord(void* self, const RecordInfo& info, const nlohmann::json& j, Fie
     for (auto it = j.begin(); it != j.end(); ++it) {
         ctx.jsonPath = base + "/" + it.key();
         const FieldInfo* f = info.FindField(it.key());
+        if (ctx.skipUnknownAndNullMembers && (!f || it->is_null())) continue;
         if (!f) {
             ctx.Problem(info.name + " has no field " + it.key());
             ok = false;

@@ -114,6 +114,32 @@ public:
         return *this;
     }
 
+    // The fields of a record the class derives from, registered as the class's own: a template
+    // writes them beside the class's other fields, and one record serves every holder of them.
+    template <RecordType R>
+    TypeBuilder& RecordFields() {
+        static_assert(std::is_base_of_v<R, T>);
+        auto record = [](void* self) -> R* { return static_cast<T*>(static_cast<Component*>(self)); };
+        auto recordConst = [](const void* self) -> const R* {
+            return static_cast<const T*>(static_cast<const Component*>(self));
+        };
+        for (const FieldInfo& f : R::StaticRecord().fields) {
+            FieldInfo g;
+            g.name = f.name;
+            g.typeName = f.typeName;
+            g.read = [read = f.read, record](void* self, const nlohmann::json& j, FieldReadContext& ctx) {
+                return read(record(self), j, ctx);
+            };
+            g.copy = [copy = f.copy, record, recordConst](void* self, const void* source,
+                                                          const RefRemap& remap) {
+                copy(record(self), recordConst(source), remap);
+            };
+            g.write = [write = f.write, recordConst](const void* self) { return write(recordConst(self)); };
+            _info.fields.push_back(std::move(g));
+        }
+        return *this;
+    }
+
     template <typename Owner>
     TypeBuilder& Handler(std::string name, void (Owner::*method)()) {
         HandlerInfo h;

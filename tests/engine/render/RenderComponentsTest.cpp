@@ -137,9 +137,9 @@ TEST_F(RenderComponentsTest, SceneRenderSettingsApplyWhenTheyWakeAndASkyCopyLeav
     settings->fogEndDistance = 55.0f;
     settings->ambientLight = {0.1f, 0.2f, 0.3f, 1.0f};
     settings->skybox = sky;
-    EXPECT_FALSE(RenderSettings::fog);  // not awake yet
+    EXPECT_FALSE(RenderSettings::fogAndAmbient.fog);  // not awake yet
     o->SetActive(true);
-    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_TRUE(RenderSettings::fogAndAmbient.fog);
     EXPECT_EQ(RenderSettings::skybox, sky);
     FrameDescription frame;
     RenderSystem::Get().Gather(frame);
