@@ -24,11 +24,11 @@ namespace engine {
 
 namespace detail {
 template <typename Owner, typename V>
-FieldInfo MakeField(std::string name, V Owner::*member, bool ownerIsComponent) {
+FieldInfo MakeField(std::string name, V Owner::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldTraits<V>::TypeName();
-    auto owner = [ownerIsComponent](void* self) -> Owner* {
+    auto owner = [](void* self) -> Owner* {
         if constexpr (std::is_base_of_v<Component, Owner>)
             return static_cast<Owner*>(static_cast<Component*>(self));
         else
@@ -110,7 +110,7 @@ public:
     template <typename V, typename Owner>
     TypeBuilder& Field(std::string name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        _info.fields.push_back(detail::MakeField<Owner, V>(std::move(name), member, true));
+        _info.fields.push_back(detail::MakeField<Owner, V>(std::move(name), member));
         return *this;
     }
 
@@ -208,7 +208,7 @@ public:
     explicit RecordBuilder(RecordInfo& info) : _info(info) {}
     template <typename V>
     RecordBuilder& Field(std::string name, V R::*member) {
-        _info.fields.push_back(detail::MakeField<R, V>(std::move(name), member, false));
+        _info.fields.push_back(detail::MakeField<R, V>(std::move(name), member));
         return *this;
     }
 

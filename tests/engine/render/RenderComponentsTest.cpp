@@ -156,6 +156,26 @@ TEST_F(RenderComponentsTest, SceneRenderSettingsApplyWhenTheyWakeAndASkyCopyLeav
     EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), 0.0f);
 }
 
+TEST_F(RenderComponentsTest, SceneRenderSettingsTemplatesWriteTheFogAndAmbientFieldsFlatAndCopiesKeepThem) {
+    GameObject* o = GameObject::Create("settings");
+    auto* settings = o->AddComponent<SceneRenderSettings>();
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ReadField(settings, "fogMode", "Linear", problems));
+    EXPECT_TRUE(ReadField(settings, "fogColor", "#ff000080", problems));
+    EXPECT_TRUE(ReadField(settings, "ambientIntensity", 0.5, problems));
+    EXPECT_FALSE(ReadField(settings, "fog", 1, problems));  // true or false only
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "test.json: /fog: expected bool, got 1");
+    EXPECT_EQ(settings->fogMode, FogMode::Linear);
+    EXPECT_EQ(settings->fogColor, Color(1.0f, 0.0f, 0.0f, 128 / 255.0f));
+
+    auto* copy = Instantiate(o)->GetComponent<SceneRenderSettings>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(copy->ambientIntensity, 0.5f);
+    EXPECT_FLOAT_EQ(copy->fogEndDistance, 300.0f);
+}
+
 TEST_F(RenderComponentsTest, OverlayProvidersAddTheirQuadsInOrderUntilRemoved) {
     RenderSystem& render = RenderSystem::Get();
     int first = render.AddOverlayProvider([](std::vector<OverlayQuad>& quads, int width, int height) {
