@@ -48,12 +48,12 @@ struct Stage {
 Stage BuildStage() {
     World::Get().Reset();
     RenderSettings::Reset();  // the default sky: clouds and hills
-    RenderSettings::ambientLight = {0.5f, 0.55f, 0.6f, 1.0f};
-    RenderSettings::fog = true;
-    RenderSettings::fogMode = FogMode::Linear;
-    RenderSettings::fogColor = {0.8f, 0.88f, 0.96f, 1.0f};
-    RenderSettings::fogStartDistance = 40.0f;
-    RenderSettings::fogEndDistance = 120.0f;
+    RenderSettings::fogAndAmbient.ambientLight = {0.5f, 0.55f, 0.6f, 1.0f};
+    RenderSettings::fogAndAmbient.fog = true;
+    RenderSettings::fogAndAmbient.fogMode = FogMode::Linear;
+    RenderSettings::fogAndAmbient.fogColor = {0.8f, 0.88f, 0.96f, 1.0f};
+    RenderSettings::fogAndAmbient.fogStartDistance = 40.0f;
+    RenderSettings::fogAndAmbient.fogEndDistance = 120.0f;
     auto floor = Material::Create(ShaderKind::Standard, "Floor");
     floor->SetMainTexture(ProceduralTextures::TiledFloor({0.26f, 0.58f, 0.24f, 1}, {0.19f, 0.47f, 0.17f, 1}, 2));
     floor->SetFloat("_Glossiness", 0.15f);

@@ -129,33 +129,6 @@ int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, flo
     return CastRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
 }
 
-namespace {
-struct CandidateList : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> objects;
-    bool process(const btBroadphaseProxy* proxy) override {
-        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
-struct SphereOverlap : btCollisionWorld::ContactResultCallback {
-    const WorldImpl* impl;
-    const btCollisionObject* other;
-    std::vector<ColliderRecord*> touched;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        for (const btCollisionObjectWrapper* w : {w0, w1}) {
-            const btCollisionObjectWrapper* root = w;
-            while (root->m_parent) root = root->m_parent;
-            if (root->getCollisionObject() != other) continue;
-            if (ColliderRecord* c = impl->ResolveWrapper(w)) touched.push_back(c);
-        }
-        return 0;
-    }
-};
-}  // namespace
-
 int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
                            std::uint32_t layerMask, QueryTriggerInteraction q) {
     results.clear();
@@ -166,18 +139,14 @@ int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Co
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     probe.setUserIndex(KindQuery);
-    btVector3 mn, mx;
-    shape.getAabb(probe.getWorldTransform(), mn, mx);
-    CandidateList list;
-    impl.broadphase->aabbTest(mn, mx, list);
+    std::vector<const btCollisionObject*> candidates;
+    impl.CollectCandidates(probe, candidates);
     bool triggers = HitsTriggers(q);
-    std::vector<ColliderRecord*> found;
-    for (const btCollisionObject* o : list.objects) {
-        SphereOverlap cb;
-        cb.impl = &impl;
-        cb.other = o;
-        impl.world->contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
-        for (ColliderRecord* c : cb.touched)
+    std::vector<ColliderRecord*> found, touched;
+    for (const btCollisionObject* o : candidates) {
+        touched.clear();
+        impl.CollectTouched(probe, *o, touched);
+        for (ColliderRecord* c : touched)
             if (Accept(c, layerMask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
                 found.push_back(c);
     }

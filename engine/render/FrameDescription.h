@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/Color.h"
+#include "engine/render/FogAndAmbient.h"
 
 namespace engine {
 
@@ -23,7 +24,6 @@ class LineStrip;
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
-enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 // Normalised viewport: 0..1 of the target, origin at the bottom left.
 struct ViewportRect {
@@ -102,15 +102,8 @@ struct OverlayQuad {
     glm::vec4 clipRect{0.0f};  // x, y, width, height in the same pixels; used when `clip` is set
 };
 
-struct RenderEnvironment {
-    bool fog = false;
-    FogMode fogMode = FogMode::ExponentialSquared;
-    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    float fogDensity = 0.01f;
-    float fogStartDistance = 0.0f;
-    float fogEndDistance = 300.0f;
-    Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
-    float ambientIntensity = 1.0f;
+// The scene's fog and ambient light as a frame is drawn with them, and its sky.
+struct RenderEnvironment : FogAndAmbient {
     const Material* skybox = nullptr;  // drawn by cameras that clear to the skybox
 };
 

@@ -49,8 +49,9 @@ bool ReadRecord(void* self, const RecordInfo& info, const nlohmann::json& j, Fie
     bool ok = true;
     std::string base = ctx.jsonPath;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        ctx.jsonPath = base + "/" + it.key();
         const FieldInfo* f = info.FindField(it.key());
+        if (ctx.skipUnknownAndNullMembers && (!f || it->is_null())) continue;
+        ctx.jsonPath.assign(base).append("/").append(it.key());  // keeps the buffer: no allocation
         if (!f) {
             ctx.Problem(info.name + " has no field " + it.key());
             ok = false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -31,6 +32,9 @@ struct FieldReadContext {
     std::string jsonPath;  // JSON path of the value being read, e.g. /children/2/components/0/speed
     GameObject* owner = nullptr;  // the object whose component is being read
     std::vector<std::string>* problems = nullptr;
+    // Configuration tables pass over record members that match no field, and null members (the
+    // field keeps its default); templates report the first and read null as a value.
+    bool skipUnknownAndNullMembers = false;
 
     // Reports a problem with the value at jsonPath.
     void Problem(const std::string& what);
@@ -53,6 +57,21 @@ struct PlainFieldTraits {
     static void Copy(V& dst, const V& src, const RefRemap&) { dst = src; }
 };
 
+namespace detail {
+// Whether `j` is an integer in [min, max]: a value outside the field's type is refused rather
+// than wrapped.
+inline bool IntegerIn(const nlohmann::json& j, std::int64_t min, std::uint64_t max) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= max;
+    if (!j.is_number_integer()) return false;
+    std::int64_t v = j.get<std::int64_t>();
+    return v >= min && (v < 0 || static_cast<std::uint64_t>(v) <= max);
+}
+template <typename I>
+bool IntegerFits(const nlohmann::json& j) {
+    return IntegerIn(j, std::numeric_limits<I>::min(), std::numeric_limits<I>::max());
+}
+}  // namespace detail
+
 #define ENGINE_SIMPLE_FIELD(Type, Name, Check)                                               \
     template <>                                                                               \
     struct FieldTraits<Type> : PlainFieldTraits<Type> {                                       \
@@ -68,11 +87,11 @@ struct PlainFieldTraits {
         static nlohmann::json Write(const Type& v) { return v; }                              \
     };
 
-ENGINE_SIMPLE_FIELD(bool, "bool", j.is_boolean() || j.is_number_integer())
-ENGINE_SIMPLE_FIELD(int, "int", j.is_number_integer())
-ENGINE_SIMPLE_FIELD(std::uint32_t, "uint", j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0))
-ENGINE_SIMPLE_FIELD(std::int64_t, "long", j.is_number_integer())
-ENGINE_SIMPLE_FIELD(std::uint64_t, "ulong", j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0))
+ENGINE_SIMPLE_FIELD(bool, "bool", j.is_boolean())
+ENGINE_SIMPLE_FIELD(int, "int", detail::IntegerFits<int>(j))
+ENGINE_SIMPLE_FIELD(std::uint32_t, "uint", detail::IntegerFits<std::uint32_t>(j))
+ENGINE_SIMPLE_FIELD(std::int64_t, "long", detail::IntegerFits<std::int64_t>(j))
+ENGINE_SIMPLE_FIELD(std::uint64_t, "ulong", detail::IntegerFits<std::uint64_t>(j))
 ENGINE_SIMPLE_FIELD(float, "float", j.is_number())
 ENGINE_SIMPLE_FIELD(double, "double", j.is_number())
 ENGINE_SIMPLE_FIELD(std::string, "string", j.is_string())
@@ -116,7 +135,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
     static const char* TypeName() { return "enum"; }
     static bool Read(E& out, const nlohmann::json& j, FieldReadContext& ctx) {
         int v = 0;
-        if (j.is_number_integer()) {
+        if (detail::IntegerFits<int>(j)) {
             v = j.get<int>();
         } else if (const EnumInfo* info = FindEnum(typeid(E)); info && info->Parse(j, v)) {
         } else {

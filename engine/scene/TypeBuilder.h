@@ -24,11 +24,11 @@ namespace engine {
 
 namespace detail {
 template <typename Owner, typename V>
-FieldInfo MakeField(std::string name, V Owner::*member, bool ownerIsComponent) {
+FieldInfo MakeField(std::string name, V Owner::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldTraits<V>::TypeName();
-    auto owner = [ownerIsComponent](void* self) -> Owner* {
+    auto owner = [](void* self) -> Owner* {
         if constexpr (std::is_base_of_v<Component, Owner>)
             return static_cast<Owner*>(static_cast<Component*>(self));
         else
@@ -110,7 +110,33 @@ public:
     template <typename V, typename Owner>
     TypeBuilder& Field(std::string name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        _info.fields.push_back(detail::MakeField<Owner, V>(std::move(name), member, true));
+        _info.fields.push_back(detail::MakeField<Owner, V>(std::move(name), member));
+        return *this;
+    }
+
+    // The fields of a record the class derives from, registered as the class's own: a template
+    // writes them beside the class's other fields, and one record serves every holder of them.
+    template <RecordType R>
+    TypeBuilder& RecordFields() {
+        static_assert(std::is_base_of_v<R, T>);
+        auto record = [](void* self) -> R* { return static_cast<T*>(static_cast<Component*>(self)); };
+        auto recordConst = [](const void* self) -> const R* {
+            return static_cast<const T*>(static_cast<const Component*>(self));
+        };
+        for (const FieldInfo& f : R::StaticRecord().fields) {
+            FieldInfo g;
+            g.name = f.name;
+            g.typeName = f.typeName;
+            g.read = [read = f.read, record](void* self, const nlohmann::json& j, FieldReadContext& ctx) {
+                return read(record(self), j, ctx);
+            };
+            g.copy = [copy = f.copy, record, recordConst](void* self, const void* source,
+                                                          const RefRemap& remap) {
+                copy(record(self), recordConst(source), remap);
+            };
+            g.write = [write = f.write, recordConst](const void* self) { return write(recordConst(self)); };
+            _info.fields.push_back(std::move(g));
+        }
         return *this;
     }
 
@@ -182,7 +208,7 @@ public:
     explicit RecordBuilder(RecordInfo& info) : _info(info) {}
     template <typename V>
     RecordBuilder& Field(std::string name, V R::*member) {
-        _info.fields.push_back(detail::MakeField<R, V>(std::move(name), member, false));
+        _info.fields.push_back(detail::MakeField<R, V>(std::move(name), member));
         return *this;
     }
 

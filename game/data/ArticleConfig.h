@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/TypeInfo.h"
 #include "game/data/IConfigInterface.h"
 
 namespace game {
@@ -11,6 +12,8 @@ namespace game {
 enum class ArticleStyle : int { Machinery = 0, Letter = 1, Skin = 2, Picture = 3 };
 
 struct ArticleConfig : IConfigInterface<int> {
+    ENGINE_RECORD_TYPE(ArticleConfig)
+
     int id = 0;
     std::string name;
     // Pieces that make up the whole article, 1 to 64; the archive keeps one bit per piece.

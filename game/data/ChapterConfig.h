@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/TypeInfo.h"
 #include "game/data/IConfigInterface.h"
 
 namespace game {
@@ -11,6 +12,8 @@ namespace game {
 struct StageConfig;
 
 struct ChapterConfig : IConfigInterface<int> {
+    ENGINE_RECORD_TYPE(ChapterConfig)
+
     int id = 0;
     // The chapter that must be fully passed before this one opens; 0 or less: none.
     int dependId = 0;

@@ -1,8 +1,8 @@
 // Reading the configuration tables from their JSON text: plain functions, run on a worker thread
-// by GameConfig. Each member of a record's object fills the field of exactly the same name; absent
-// members (and null ones) leave the field's default; members that match no field are ignored.
-// A text that is not an array of such objects throws std::runtime_error with a message that names
-// the element and member at fault.
+// by GameConfig. Each member of a record's object fills the registered field of exactly the same
+// name, through the type registry's field readers; absent members (and null ones) leave the
+// field's default; members that match no field are ignored. A text that is not an array of such
+// objects throws std::runtime_error with a message that names the table and the JSON path at fault.
 #pragma once
 
 #include <map>

@@ -128,10 +128,7 @@ std::shared_ptr<WaitValue<engine::GameObject*>> GameAssetLoader::InstantiateAsyn
 std::shared_ptr<WaitValue<engine::GameObject*>> GameAssetLoader::InstantiateAsync(EAssetType kind,
                                                                                   const std::string& name,
                                                                                   engine::Transform* parent) {
-    Placement p;
-    p.hasParent = parent != nullptr;
-    p.parent = parent;
-    return StartInstantiate(kind, name, p);
+    return InstantiateAsync(kind, name, parent, false);
 }
 
 std::shared_ptr<WaitValue<engine::GameObject*>> GameAssetLoader::InstantiateAsync(EAssetType kind,
@@ -149,11 +146,7 @@ std::shared_ptr<WaitValue<engine::GameObject*>> GameAssetLoader::InstantiateAsyn
                                                                                   const std::string& name,
                                                                                   const glm::vec3& position,
                                                                                   const glm::quat& rotation) {
-    Placement p;
-    p.hasPose = true;
-    p.position = position;
-    p.rotation = rotation;
-    return StartInstantiate(kind, name, p);
+    return InstantiateAsync(kind, name, position, rotation, nullptr);
 }
 
 std::shared_ptr<WaitValue<engine::GameObject*>> GameAssetLoader::InstantiateAsync(EAssetType kind,

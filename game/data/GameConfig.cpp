@@ -21,6 +21,12 @@ constexpr const char* kTag = "GameConfig";
 void LogLoadFailed(const std::string& path) {
     engine::Log::ErrorF(kTag, "Load file '{}' failed", path);
 }
+
+template <class R>
+const R* FindIn(const std::map<int, R>& table, int id) {
+    auto it = table.find(id);
+    return it == table.end() ? nullptr : &it->second;
+}
 }  // namespace
 
 engine::Routine GameConfig::LoadAsync() {
@@ -48,14 +54,13 @@ engine::Routine GameConfig::ReadTextAsync(std::string path,
     if (!asset->isError() && asset->Value()) *text = asset->Value()->text;
 }
 
-template <class R, class Parse>
-engine::Routine GameConfig::LoadDictAsync(std::string path, std::map<int, R>* variable, Parse parse) {
+template <class Parse, class Store>
+engine::Routine GameConfig::ParseFileAsync(std::string path, Parse parse, Store store, bool reportFailure) {
     auto text = std::make_shared<std::optional<std::string>>();
     co_await ReadTextAsync(path, text);
-    if (!*text) co_return;  // no such file: the table stays as it was
+    if (!*text) co_return;  // no such file: what it would fill stays as it was
 
-    auto parsed = TaskExtensions::WaitTaskValue(
-        [parse, body = std::move(**text)] { return ConfigParsing::ToTable(parse(body)); });
+    auto parsed = TaskExtensions::WaitTaskValue([parse, body = std::move(**text)] { return parse(body); });
     // The parse is awaited from the next frame on. A worker quick enough to finish before the
     // co_await below would otherwise let loading go on in this frame, so the frames a load takes
     // would hang on thread timing and runs on the virtual clock (tests, replays) would not repeat.
@@ -64,43 +69,31 @@ engine::Routine GameConfig::LoadDictAsync(std::string path, std::map<int, R>* va
     co_await parsed;
     if (parsed->isError()) {
         engine::Log::Error(kTag, parsed->Error());
-        LogLoadFailed(path);
+        if (reportFailure) LogLoadFailed(path);
         co_return;
     }
-    *variable = parsed->Value();
+    store(parsed->Value());
+}
+
+template <class R, class Parse>
+engine::Routine GameConfig::LoadDictAsync(std::string path, std::map<int, R>* variable, Parse parse) {
+    co_await ParseFileAsync(
+        path, [parse](const std::string& text) { return ConfigParsing::ToTable(parse(text)); },
+        [variable](const std::map<int, R>& table) { *variable = table; }, true);
 }
 
 engine::Routine GameConfig::LoadListAsync(std::string path, std::vector<StoryConfig>* variable) {
-    auto text = std::make_shared<std::optional<std::string>>();
-    co_await ReadTextAsync(path, text);
-    if (!*text) co_return;
-
-    auto parsed = TaskExtensions::WaitTaskValue(
-        [body = std::move(**text)] { return ConfigParsing::ParseStories(body); });
-    co_await engine::NextFrame{};  // as in LoadDictAsync
-    co_await parsed;
-    if (parsed->isError()) {
-        engine::Log::Error(kTag, parsed->Error());
-        LogLoadFailed(path);
-        co_return;
-    }
-    *variable = parsed->Value();
+    co_await ParseFileAsync(
+        path, [](const std::string& text) { return ConfigParsing::ParseStories(text); },
+        [variable](const std::vector<StoryConfig>& list) { *variable = list; }, true);
 }
 
 engine::Routine GameConfig::LoadLanguageAsync(std::string path) {
-    auto text = std::make_shared<std::optional<std::string>>();
-    co_await ReadTextAsync(path, text);
-    if (!*text) co_return;  // silently: every lookup falls back to the empty text
-
-    auto parsed = TaskExtensions::WaitTaskValue(
-        [body = std::move(**text)] { return nlohmann::ordered_json::parse(body); });
-    co_await engine::NextFrame{};  // as in LoadDictAsync
-    co_await parsed;
-    if (parsed->isError()) {
-        engine::Log::Error(kTag, parsed->Error());
-        co_return;
-    }
-    LanguageManager::inst().Load(parsed->Value());
+    // A missing file is silent (every lookup falls back to the empty text); a text that does not
+    // parse logs the parser's message only.
+    co_await ParseFileAsync(
+        path, [](const std::string& text) { return nlohmann::ordered_json::parse(text); },
+        [](const nlohmann::ordered_json& value) { LanguageManager::inst().Load(value); }, false);
 }
 
 void GameConfig::Link() {
@@ -120,20 +113,16 @@ void GameConfig::Link() {
 }
 
 const ChapterConfig* GameConfig::FindChapter(int id) const {
-    auto it = chapters.find(id);
-    return it == chapters.end() ? nullptr : &it->second;
+    return FindIn(chapters, id);
 }
 const StageConfig* GameConfig::FindStage(int id) const {
-    auto it = stages.find(id);
-    return it == stages.end() ? nullptr : &it->second;
+    return FindIn(stages, id);
 }
 const ArticleConfig* GameConfig::FindArticle(int id) const {
-    auto it = articles.find(id);
-    return it == articles.end() ? nullptr : &it->second;
+    return FindIn(articles, id);
 }
 const TalkConfig* GameConfig::FindTalk(int id) const {
-    auto it = talks.find(id);
-    return it == talks.end() ? nullptr : &it->second;
+    return FindIn(talks, id);
 }
 const StoryConfig* GameConfig::FindStory(const std::string& name) const {
     for (const StoryConfig& s : stories)

@@ -65,6 +65,11 @@ private:
 
     // Fills `text` with the file's content, or leaves it empty when there is no such file.
     engine::Routine ReadTextAsync(std::string path, std::shared_ptr<std::optional<std::string>> text);
+    // Reads `path`, parses its text with `parse` on a worker thread and hands the result to
+    // `store`. A missing file ends the step silently; a text that does not parse logs the parser's
+    // message, then (with `reportFailure`) "Load file '<path>' failed".
+    template <class Parse, class Store>
+    engine::Routine ParseFileAsync(std::string path, Parse parse, Store store, bool reportFailure);
     template <class R, class Parse>
     engine::Routine LoadDictAsync(std::string path, std::map<int, R>* variable, Parse parse);
     engine::Routine LoadListAsync(std::string path, std::vector<StoryConfig>* variable);

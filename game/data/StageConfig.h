@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/scene/TypeInfo.h"
 #include "game/data/IConfigInterface.h"
 
 namespace game {
@@ -10,6 +11,8 @@ namespace game {
 struct ChapterConfig;
 
 struct StageConfig : IConfigInterface<int> {
+    ENGINE_RECORD_TYPE(StageConfig)
+
     // What the time score uses for a stage played without a record.
     static constexpr int kDefaultPerfectTime = 300;
     static constexpr float kDefaultPerRemoveScore = 0.5f;

@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/scene/TypeInfo.h"
 #include "game/data/IConfigInterface.h"
 
 namespace game {
 
 struct TalkConfig : IConfigInterface<int> {
+    ENGINE_RECORD_TYPE(TalkConfig)
+
     // The speaker box a line uses when the talk gives none for it.
     static constexpr int kDefaultTalkerType = 1;
     // A first talker type of this value makes the whole talk an aside.

@@ -3,6 +3,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/ball/EditorJoyStick.h"
 #include "game/camera/CameraManager.h"
+#include "game/data/AssetManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/frame/EventManager.h"
@@ -13,6 +14,9 @@
 
 namespace game {
 
+AssetManager& _G::AssetManager() {
+    return AssetManager::inst();
+}
 AudioManager& _G::AudioManager() {
     return AudioManager::inst();
 }

@@ -3,6 +3,7 @@
 
 namespace game {
 
+class AssetManager;
 class AudioManager;
 class CameraManager;
 class EditorJoyStick;
@@ -15,6 +16,7 @@ class TimerManager;
 class UIManager;
 
 struct _G {
+    static game::AssetManager& AssetManager();
     static game::AudioManager& AudioManager();
     static game::TimerManager& TimerManager();
     static game::EventManager& EventManager();

@@ -16,34 +16,6 @@ std::uint64_t PairKey(const ColliderRecord* a, const ColliderRecord* b) {
     return (static_cast<std::uint64_t>(a->order) << 32) | b->order;
 }
 
-struct CandidateCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
-// Exact overlap: any contact point at or below zero distance. Collects which colliders of the
-// other object were touched (compound children and mesh triangles resolve to their collider).
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    const WorldImpl* impl;
-    const btCollisionObject* other;
-    std::vector<ColliderRecord*>* touched;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        for (const btCollisionObjectWrapper* w : {w0, w1}) {
-            const btCollisionObjectWrapper* root = w;
-            while (root->m_parent) root = root->m_parent;
-            if (root->getCollisionObject() != other) continue;
-            ColliderRecord* c = impl->ResolveWrapper(w);
-            if (c && std::find(touched->begin(), touched->end(), c) == touched->end()) touched->push_back(c);
-        }
-        return 0;
-    }
-};
-
 bool SameOwner(const ColliderRecord* a, const ColliderRecord* b) { return a->owner && a->owner == b->owner; }
 
 }  // namespace
@@ -90,19 +62,12 @@ void WorldImpl::ReadBack() {
 
 void WorldImpl::FindTriggerPairs() {
     triggerPairs.clear();
-    CandidateCollector collect;
-    collect.out = &candidates;
-    OverlapCollector overlap;
-    overlap.impl = this;
-    overlap.touched = &touched;
     for (auto& tp : colliders) {
         ColliderRecord* trigger = tp.get();
         if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider) continue;
         btCollisionObject* object = trigger->object.get();
-        btVector3 mn, mx;
-        object->getCollisionShape()->getAabb(object->getWorldTransform(), mn, mx);
         candidates.clear();
-        broadphase->aabbTest(mn, mx, collect);
+        CollectCandidates(*object, candidates);
         int layer = trigger->layer;
         for (const btCollisionObject* o : candidates) {
             if (o == object) continue;
@@ -110,8 +75,7 @@ void WorldImpl::FindTriggerPairs() {
             if (o->getUserIndex() == KindBody) {
                 auto* body = static_cast<BodyRecord*>(o->getUserPointer());
                 if (!body->rb || body == trigger->owner) continue;
-                overlap.other = o;
-                world->contactPairTest(object, const_cast<btCollisionObject*>(o), overlap);
+                CollectTouched(*object, *o, touched);
             } else if (o->getUserIndex() == KindCollider) {
                 auto* other = static_cast<ColliderRecord*>(o->getUserPointer());
                 if (!other->collider || SameOwner(trigger, other)) continue;
@@ -119,8 +83,7 @@ void WorldImpl::FindTriggerPairs() {
                 if (!trigger->owner && !other->owner) continue;
                 if (other->role == ColliderRecord::Role::Trigger && other->order < trigger->order) continue;
                 if (!LayerSettings::Get().Collides(layer, other->layer)) continue;
-                overlap.other = o;
-                world->contactPairTest(object, const_cast<btCollisionObject*>(o), overlap);
+                CollectTouched(*object, *o, touched);
             }
             for (ColliderRecord* c : touched) {
                 if (!c->collider || !LayerSettings::Get().Collides(layer, c->layer)) continue;

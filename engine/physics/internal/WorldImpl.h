@@ -164,6 +164,12 @@ struct WorldImpl {
     // Queries.
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     ColliderRecord* ResolveWrapper(const btCollisionObjectWrapper* wrap) const;
+    // Exact overlaps (Overlaps.cpp), for the trigger pass and the sphere query. Appends the
+    // objects whose bounds meet `object`'s, and (once each) the colliders of `other` that `probe`
+    // touches.
+    void CollectCandidates(const btCollisionObject& object, std::vector<const btCollisionObject*>& out) const;
+    void CollectTouched(btCollisionObject& probe, const btCollisionObject& other,
+                        std::vector<ColliderRecord*>& out) const;
 
     // Events.
     template <typename Fn>

@@ -137,9 +137,9 @@ TEST_F(RenderComponentsTest, SceneRenderSettingsApplyWhenTheyWakeAndASkyCopyLeav
     settings->fogEndDistance = 55.0f;
     settings->ambientLight = {0.1f, 0.2f, 0.3f, 1.0f};
     settings->skybox = sky;
-    EXPECT_FALSE(RenderSettings::fog);  // not awake yet
+    EXPECT_FALSE(RenderSettings::fogAndAmbient.fog);  // not awake yet
     o->SetActive(true);
-    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_TRUE(RenderSettings::fogAndAmbient.fog);
     EXPECT_EQ(RenderSettings::skybox, sky);
     FrameDescription frame;
     RenderSystem::Get().Gather(frame);
@@ -154,6 +154,26 @@ TEST_F(RenderComponentsTest, SceneRenderSettingsApplyWhenTheyWakeAndASkyCopyLeav
     RenderSystem::Get().Gather(frame);
     EXPECT_FLOAT_EQ(frame.environment.skybox->GetFloat("_Rotation"), 45.0f);
     EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), 0.0f);
+}
+
+TEST_F(RenderComponentsTest, SceneRenderSettingsTemplatesWriteTheFogAndAmbientFieldsFlatAndCopiesKeepThem) {
+    GameObject* o = GameObject::Create("settings");
+    auto* settings = o->AddComponent<SceneRenderSettings>();
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ReadField(settings, "fogMode", "Linear", problems));
+    EXPECT_TRUE(ReadField(settings, "fogColor", "#ff000080", problems));
+    EXPECT_TRUE(ReadField(settings, "ambientIntensity", 0.5, problems));
+    EXPECT_FALSE(ReadField(settings, "fog", 1, problems));  // true or false only
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "test.json: /fog: expected bool, got 1");
+    EXPECT_EQ(settings->fogMode, FogMode::Linear);
+    EXPECT_EQ(settings->fogColor, Color(1.0f, 0.0f, 0.0f, 128 / 255.0f));
+
+    auto* copy = Instantiate(o)->GetComponent<SceneRenderSettings>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(copy->ambientIntensity, 0.5f);
+    EXPECT_FLOAT_EQ(copy->fogEndDistance, 300.0f);
 }
 
 TEST_F(RenderComponentsTest, OverlayProvidersAddTheirQuadsInOrderUntilRemoved) {

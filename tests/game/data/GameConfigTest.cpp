@@ -26,7 +26,7 @@ TEST(ConfigParsing, RecordsTakeMembersOfTheSameNameAndKeepDefaultsForAbsentOnes)
     auto stages = ConfigParsing::ParseStages(R"([
         {"id": 101, "chapter": 1, "scene": "Stage_1_1", "title": 13000, "countdown": true,
          "perRemoveScore": 0.75, "talkID": 3, "unknownMember": [1, 2]},
-        {"id": 102}
+        {"id": 102, "scene": null}
     ])");
     ASSERT_EQ(stages.size(), 2u);
     EXPECT_EQ(stages[0].scene, "Stage_1_1");
@@ -54,9 +54,11 @@ TEST(ConfigParsing, TextsThatAreNoArrayOfRecordsThrowWithWhatIsWrong) {
         const char* message;
     };
     for (const Case& c : {Case{"[{\"id\": 1", "parse error"}, Case{"{\"id\": 1}", "expected a JSON array"},
-                          Case{"[{\"id\": 1}, 5]", "element 1: expected an object"},
-                          Case{"[{\"id\": \"5\"}]", "member \"id\": expected an integer"},
-                          Case{"[{\"id\": 1, \"title\": 2.5}]", "member \"title\": expected an integer"}}) {
+                          Case{"[{\"id\": 1}, 5]", "Config/Chapter: /1: expected a ChapterConfig object"},
+                          Case{"[{\"id\": \"5\"}]", "Config/Chapter: /0/id: expected int"},
+                          Case{"[{\"id\": 1, \"title\": 2.5}]", "/0/title: expected int"},
+                          Case{"[{\"id\": 1}, {\"title\": 3000000000}]", "/1/title: expected int"},
+                          Case{"[{\"id\": 1, \"dependStory\": 4}]", "/0/dependStory: expected string"}}) {
         try {
             ConfigParsing::ParseChapters(c.text);
             ADD_FAILURE() << c.text << " parsed";
@@ -168,7 +170,7 @@ TEST_F(GameConfigTest, ABadOrMissingFileLeavesItsTableEmptyLogsAndLoadingGoesOn)
     EXPECT_TRUE(config.chapters.at(1).subStages__.empty());
 
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Stage' failed"), 1u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "member \"chapter\": expected an integer"), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Config/Stage: /0/chapter: expected int"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Talk' failed"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Article'"), 0u);   // missing: no message
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Load file 'Language'"), 0u);  // its parse error only
