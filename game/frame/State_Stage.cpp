@@ -15,6 +15,7 @@
 #include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/State_Init.h"
+#include "game/rating/RatingManager.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIFailureReson.h"
@@ -23,6 +24,7 @@
 #include "game/ui/UIJoyStick.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UISettlement.h"
 #include "game/ui/UITips.h"
 
 namespace game {
@@ -83,7 +85,7 @@ void State_Stage::OnStageStateChanged(StageState state) {
             else
                 args.push_back(std::any());
             ui.OpenUI<UILoading>(EUILayer::System, args);
-            // Scoring: the rating service resets here once it exists.
+            RatingManager::inst().Reset();
             break;
         }
         case StageState::Loaded:
@@ -150,13 +152,20 @@ void State_Stage::OnStagePassedSettle(bool) {
     if (stageConfig && stageConfig->skipSettle) {
         StageManager::inst().Exit();
         GameManager::inst().SwitchState(StateNameDefine::Main);
+        return;
     }
-    // Otherwise the stage is scored and the settlement screen opens (by its class name, so this
-    // state does not depend on its code; without it the stage stays passed).
-    else if (engine::TypeRegistry::Find("UISettlement")) {
-        UIManager::inst().OpenUI(std::string("UISettlement"), EUILayer::Layer3,
-                                 {std::string(), StageManager::inst().enableNextStage});
-    }
+    StageManager& stage = StageManager::inst();
+    RatingManager& rating = RatingManager::inst();
+    // The score counts whole seconds, cut toward zero (the settlement screen rounds them).
+    int completeTime = static_cast<int>(stage.durationPass());
+    rating.CalTimeScore(stageConfig ? stageConfig->perfectTime : StageConfig::kDefaultPerfectTime,
+                        completeTime,
+                        stageConfig ? stageConfig->perRemoveScore : StageConfig::kDefaultPerRemoveScore);
+    // Every failure reason costs points, a restart included.
+    int failures = 0;
+    for (int n : stage.failureCount) failures += n;
+    rating.CalFailedScore(failures);
+    UIManager::inst().OpenUI<UISettlement>(EUILayer::Layer3, {rating.Rating(), stage.enableNextStage});
 }
 
 }  // namespace game
