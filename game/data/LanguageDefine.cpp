@@ -65,6 +65,8 @@ const std::vector<std::pair<std::string_view, Names>>& LanguageDefine::AllNames(
         {"Loading", Names::Loading},
         {"StartStage", Names::StartStage},
         {"Settings", Names::Settings},
+        {"SwitchOn", Names::SwitchOn},
+        {"SwitchOff", Names::SwitchOff},
     };
     return all;
 }
@@ -129,6 +131,8 @@ ENGINE_ENUM(LanguageDefine::Names, {
                                        {"Loading", 11073},
                                        {"StartStage", 11074},
                                        {"Settings", 11075},
+                                       {"SwitchOn", 11076},
+                                       {"SwitchOff", 11077},
                                    });
 
 }  // namespace game

@@ -73,6 +73,8 @@ public:
         Loading = 11073,
         StartStage = 11074,
         Settings = 11075,
+        SwitchOn = 11076,
+        SwitchOff = 11077,
     };
 
     // Every named id but None, in id order, with its name: what the language file must cover.

@@ -151,10 +151,9 @@ float UIChoose::EntryY(int index) const {
 
 void UIChoose::SetContentY(float y) {
     if (!contentParent) return;
-    if (scrollView)
-        scrollView->SetContentAnchoredPosition({contentParent->anchoredPosition.x, y});
-    else
-        contentParent->anchoredPosition.y = y;
+    // Straight on the content: the scroll area moves it only along axes it scrolls, and vertical
+    // scrolling is off while the list is placed.
+    contentParent->anchoredPosition.y = y;
     RefreshSizes();
 }
 

@@ -122,4 +122,51 @@ save("_UIChoose", node("_UIChoose", [FULL(), {"type": "CanvasGroup"},
      node("Groups", [FULL()], [
          node("Open", [{"type": "TweenAnimationGroup", "Animations": [ref("/AnimationGroup", "TweenAnimation")]}]),
          node("Close", [{"type": "TweenAnimationGroup", "Animations": [ref("/AnimationGroup", "TweenAnimation")]}])])]))
+
+# ---- in-game menu: opens with the panel popping in, closes with the whole screen fading out
+def row_label(text_id):
+    return node("Label", [rt((0, 0.5), None, (300, 100), (170, 0)), text("", 50, INK, "MiddleLeft"), loc(text_id)])
+def switch(name, x, on, text_id):
+    return node(name, [rt((0.5, 0.5), None, (200, 100), (x, 0)), img("button" if on else "frame", ACCENT, sliced=True),
+                       {"type": "Button"}], [node("Label", [FULL(), text("", 44, INK), loc(text_id)])])
+def option(name, dropdown, y, text_id):
+    return node(name, [rt((0.5, 0.5), None, (820, 110), (0, y))], [
+        row_label(text_id),
+        node("OpenLook", [rt((0.5, 0.5), None, (480, 110), (160, 0)), img("panel", ACCENT, sliced=True, ray=False)], active=False),
+        node("ClosedLook", [rt((0.5, 0.5), None, (480, 110), (160, 0)), img("panel", (0.13, 0.16, 0.24, 0.12), sliced=True, ray=False)]),
+        node(dropdown, [rt((0.5, 0.5), None, (460, 100), (160, 0)), img(None, (1, 1, 1, 0)),
+                        {"type": "Dropdown", "captionText": ref(f"/{name}/{dropdown}/Caption", "Text"), "itemHeight": 90,
+                         "listColor": [0.97, 0.95, 0.90, 1], "selectedItemColor": [0.96, 0.75, 0.55, 1]}], [
+            node("Caption", [FULL(), text("", 46, INK)])])])
+save("_UISet", node("_UISet", [FULL(), {"type": "CanvasGroup"},
+    {"type": "UITweenAnimationManager",
+     "OpenAnimations": [ref("/Groups/Open", "TweenAnimationGroup")], "CloseAnimations": [ref("/Groups/Close", "TweenAnimationGroup")],
+     "OnOpenEnd": ref("/Groups/Open", "TweenAnimationGroup"), "OnCloseEnd": ref("/Groups/Close", "TweenAnimationGroup")},
+    {"type": "UISet",
+     "sprites": ["Altas/HUD/panel", "Altas/HUD/frame"],
+     "onSprites": ["Altas/HUD/button", "Altas/HUD/frame"], "offSprites": ["Altas/HUD/button", "Altas/HUD/frame"],
+     "languageBackground": {"ref": "/LanguageOption/OpenLook"}, "languagedropBackground": {"ref": "/LanguageOption/ClosedLook"},
+     "qualityBackground": {"ref": "/QualityOption/OpenLook"}, "qualitydropBackground": {"ref": "/QualityOption/ClosedLook"},
+     "resolutionBackground": {"ref": "/ResolutionOption/OpenLook"}, "resolutionDropBackground": {"ref": "/ResolutionOption/ClosedLook"},
+     "MusicOnButton": ref("/Music/On", "Button"), "MusicOffButton": ref("/Music/Off", "Button"),
+     "SoundOnButton": ref("/Sound/On", "Button"), "SoundOffButton": ref("/Sound/Off", "Button"),
+     "tweenManager": ref("/", "UITweenAnimationManager")},
+    tween("Alpha", 0.2, TargetAlpha=0)], [
+    node("Shade", [FULL(), img(None, (0.05, 0.06, 0.1, 0.6)), tween("Alpha", 0.2, ApplyStart=True, StartAlpha=0, TargetAlpha=0.6)]),
+    node("Panel", [rt((0.5, 0.5), None, (920, 1560), (0, 0)), img("panel", PAPER, sliced=True), POP(0.3)], [
+        node("Title", [rt((0.5, 1), None, (600, 110), (0, -90)), text("", 66, INK), loc(11075)])]),
+    node("_Btn_Return", [rt((0.5, 0.5), None, (120, 120), (-360, 670)), img("button", (0.13, 0.16, 0.24, 0.85), sliced=True),
+                         {"type": "Button"}], [node("Icon", [rt((0.5, 0.5), None, (70, 70)), img("icon_menu", ray=False)])]),
+    node("_Btn_Close", [rt((0.5, 0.5), None, (120, 120), (360, 670)), img("button", MUTED, sliced=True), {"type": "Button"}], active=False),
+    node("Music", [rt((0.5, 0.5), None, (820, 110), (0, 500))], [row_label(11000), switch("On", 90, True, 11076), switch("Off", 310, False, 11077)]),
+    node("Sound", [rt((0.5, 0.5), None, (820, 110), (0, 360))], [row_label(11001), switch("On", 90, True, 11076), switch("Off", 310, False, 11077)]),
+    option("LanguageOption", "Language", 220, 11002),
+    option("QualityOption", "Quality", 80, 11021),
+    option("ResolutionOption", "Resolution", -60, 11049),
+    button("_Btn_BackGame", (640, 130), (0, -270), ACCENT, 11008, 56),
+    button("_Btn_Choose", (640, 130), (0, -420), MUTED, 11006, 52),
+    button("_Btn_Reset", (640, 130), (0, -570), MUTED, 11007, 52),
+    node("Groups", [FULL()], [
+        node("Open", [{"type": "TweenAnimationGroup", "Animations": [ref("/Shade", "TweenAnimation"), ref("/Panel", "TweenAnimation")]}]),
+        node("Close", [{"type": "TweenAnimationGroup", "Animations": [ref("/", "TweenAnimation")]}])])]))
 print("ok")
