@@ -112,7 +112,7 @@ save("_UIChoose", node("_UIChoose", [FULL(), {"type": "CanvasGroup"},
                     "horizontal": False, "vertical": True}], [
          node("Content", [rt((0.5, 1), None, (800, 0), (0, -210), (0.5, 1))]),
          node("Arrow", [rt((0.5, 1), None, (70, 40), (-360, -210)), img("arrow", ACCENT, ray=False)])]),
-     node("EntryTemplate", [rt((0.5, 1), None, (700, 80), (0, 0)), text("", 48, PAPER), {"type": "Button"}], active=False),
+     node("EntryTemplate", [rt((0.5, 1), None, (700, 80), (0, 0)), text("", 48, PAPER, raycastTarget=True), {"type": "Button"}], active=False),
      chapter_button("PreviousChapter", -420, True),
      chapter_button("NextChapter", 420, False),
      button("StartButton", (520, 140), (0, 170), ACCENT, 11074, 58, anchor=(0.5, 0)),
