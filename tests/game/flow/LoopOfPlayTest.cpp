@@ -54,9 +54,10 @@ protected:
         Script(UIFixture::Tap(0.0, CentreOf(c)));
         RunFrames(4);
     }
+    // Down and up, both played before the next script replaces this one.
     void Press(engine::KeyCode key) {
         Script(Key(0.0, key));
-        RunFrames(3);
+        RunSeconds(0.1f);
     }
     void WaitPlaying(int stageId) {
         ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
@@ -173,6 +174,36 @@ TEST_F(LoopOfPlayTest, RoundTheLoopTwice) {
     EXPECT_TRUE(InState(StateNameDefine::Main));
     EXPECT_TRUE(ui().IsOpen<UIChoose>());
     EXPECT_EQ(ui().GetUI<UIChoose>()->SelectedStage(), 2);
+}
+
+// With the keys alone: Return on the start screen, Escape for the menu only while a player could
+// press its button, Escape in the menu back to the game.
+TEST_F(LoopOfPlayTest, KeysStartTheGameAndOpenAndCloseTheMenu) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            auto* s = ui().GetUI<UIGameLoading>();
+            return s && s->finished && s->canvasGroup->interactable;
+        },
+        20.0f));
+    Press(engine::KeyCode::Return);
+    WaitPlaying(1);
+
+    // Not while a failure is under way.
+    Stage().prepareFailure = true;
+    Press(engine::KeyCode::Escape);
+    EXPECT_FALSE(ui().IsOpen<UISet>());
+    Stage().prepareFailure = false;
+
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(ui().IsOpen<UISet>());
+    EXPECT_FALSE(ui().IsOpen<UIGame>());
+    RunSeconds(0.6f);
+    Press(engine::KeyCode::Escape);
+    RunSeconds(0.6f);
+    EXPECT_FALSE(ui().IsOpen<UISet>());
+    EXPECT_TRUE(ui().IsOpen<UIGame>());
+    EXPECT_EQ(Stage().state(), StageState::Playing);
 }
 
 }  // namespace
