@@ -5,7 +5,11 @@
 // holds after each pass.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Time.h"
 
 #include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +22,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/ball/BallEntity.h"
 #include "game/data/GameArchive.h"
+#include "game/data/GameConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/StateNameDefine.h"
 #include "game/rating/RatingManager.h"
@@ -204,6 +209,50 @@ TEST_F(LoopOfPlayTest, KeysStartTheGameAndOpenAndCloseTheMenu) {
     EXPECT_FALSE(ui().IsOpen<UISet>());
     EXPECT_TRUE(ui().IsOpen<UIGame>());
     EXPECT_EQ(Stage().state(), StageState::Playing);
+}
+
+// A stage that cannot be entered (its table broken, its scene missing) leaves no one on the
+// loading cover: a message says what failed and the chapter screen follows.
+TEST_F(LoopOfPlayTest, AStageThatCannotBeEnteredSaysWhyAndGoesToTheChapterScreen) {
+    struct Case {
+        const char* name;
+        std::string stageTable;
+        const char* says;
+    };
+    std::string table =
+        testsupport::ReadFile(std::filesystem::path(ROLLWORK_ASSETS_DIR) / "Config/Stage.json");
+    std::string missingScene = table;
+    missingScene.replace(missingScene.find("Stage_1_1"), 9, "Stage_Gone");
+    const Case cases[] = {{"broken table", table.substr(0, 300), "stage 1 is not in the stage table"},
+                          {"missing scene", missingScene, "the scene 'Stage_Gone' is missing or broken"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir config;
+        for (const auto& file :
+             std::filesystem::directory_iterator(std::filesystem::path(ROLLWORK_ASSETS_DIR) / "Config"))
+            std::filesystem::copy_file(file.path(), config / file.path().filename().string());
+        testsupport::WriteFile(config / "Stage.json", c.stageTable);
+        GameConfig::inst().SetTextSource(GameConfig::FolderTextSource(config.Path()));
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        ASSERT_TRUE(RunUntil(
+            [this] {
+                auto* s = ui().GetUI<UIGameLoading>();
+                return s && s->finished && s->canvasGroup->interactable;
+            },
+            20.0f));
+        Press(engine::KeyCode::Return);
+        ASSERT_TRUE(RunUntil([this] { return ui().IsOpen<UIMessageBox>(); }, 10.0f));
+        EXPECT_NE(ui().GetUI<UIMessageBox>()->_Txt_Message->text.find(c.says), std::string::npos)
+            << ui().GetUI<UIMessageBox>()->_Txt_Message->text;
+        RunSeconds(0.6f);
+        EXPECT_TRUE(InState(StateNameDefine::Main));
+        EXPECT_TRUE(ui().IsOpen<UIChoose>());
+        EXPECT_FALSE(ui().IsOpen<UILoading>());
+        EXPECT_EQ(engine::Time::timeScale, 1.0f);
+        // Start over for the next case, as a fresh run would.
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
