@@ -67,6 +67,8 @@ const std::vector<std::pair<std::string_view, Names>>& LanguageDefine::AllNames(
         {"Settings", Names::Settings},
         {"SwitchOn", Names::SwitchOn},
         {"SwitchOff", Names::SwitchOff},
+        {"FailedTitle", Names::FailedTitle},
+        {"CountdownGo", Names::CountdownGo},
     };
     return all;
 }
@@ -133,6 +135,8 @@ ENGINE_ENUM(LanguageDefine::Names, {
                                        {"Settings", 11075},
                                        {"SwitchOn", 11076},
                                        {"SwitchOff", 11077},
+                                       {"FailedTitle", 11078},
+                                       {"CountdownGo", 11079},
                                    });
 
 }  // namespace game

@@ -75,6 +75,8 @@ public:
         Settings = 11075,
         SwitchOn = 11076,
         SwitchOff = 11077,
+        FailedTitle = 11078,
+        CountdownGo = 11079,
     };
 
     // Every named id but None, in id order, with its name: what the language file must cover.
