@@ -44,6 +44,15 @@ rrect(0, 0, 64, 64, 24, WHITE); add("panel", 0, 0, 64, 64, [24, 24, 24, 24])
 rrect(68, 0, 64, 64, 30, WHITE); add("button", 68, 0, 64, 64, [30, 30, 30, 30])
 rrect(136, 0, 64, 64, 12, (255, 255, 255, 255)); rrect(140, 4, 56, 56, 9, (255, 255, 255, 0))
 add("frame", 136, 0, 64, 64, [14, 14, 14, 14])
+# An outlined button (the look of a switch that is off): a 5 px rounded ring, white, tinted.
+def rcover(x, y, x0, y0, w, h, r):
+    dx = max(x0 + r - (x + 0.5), 0, (x + 0.5) - (x0 + w - r))
+    dy = max(y0 + r - (y + 0.5), 0, (y + 0.5) - (y0 + h - r))
+    return max(0.0, min(1.0, r - math.hypot(dx, dy) + 0.5))
+for y in range(204, 268):
+    for x in range(260, 324):
+        blend(x, y, WHITE, max(0.0, rcover(x, y, 260, 204, 64, 64, 30) - rcover(x, y, 265, 209, 54, 54, 25)))
+add("outline", 260, 204, 64, 64, [30, 30, 30, 30])
 # Joystick: ring (256), knob (128), arrow (128x64 pointing right).
 disc(128, 200, 124, (255, 255, 255, 200), inner=112)
 disc(128, 200, 108, (255, 255, 255, 50)); add("ring", 0, 72, 256, 256)

@@ -127,7 +127,7 @@ save("_UIChoose", node("_UIChoose", [FULL(), {"type": "CanvasGroup"},
 def row_label(text_id):
     return node("Label", [rt((0, 0.5), None, (300, 100), (170, 0)), text("", 50, INK, "MiddleLeft"), loc(text_id)])
 def switch(name, x, on, text_id):
-    return node(name, [rt((0.5, 0.5), None, (200, 100), (x, 0)), img("button" if on else "frame", ACCENT, sliced=True),
+    return node(name, [rt((0.5, 0.5), None, (200, 100), (x, 0)), img("button" if on else "outline", ACCENT, sliced=True),
                        {"type": "Button"}], [node("Label", [FULL(), text("", 44, INK), loc(text_id)])])
 def option(name, dropdown, y, text_id):
     return node(name, [rt((0.5, 0.5), None, (820, 110), (0, y))], [
@@ -144,7 +144,7 @@ save("_UISet", node("_UISet", [FULL(), {"type": "CanvasGroup"},
      "OnOpenEnd": ref("/Groups/Open", "TweenAnimationGroup"), "OnCloseEnd": ref("/Groups/Close", "TweenAnimationGroup")},
     {"type": "UISet",
      "sprites": ["Altas/HUD/panel", "Altas/HUD/frame"],
-     "onSprites": ["Altas/HUD/button", "Altas/HUD/frame"], "offSprites": ["Altas/HUD/button", "Altas/HUD/frame"],
+     "onSprites": ["Altas/HUD/button", "Altas/HUD/outline"], "offSprites": ["Altas/HUD/button", "Altas/HUD/outline"],
      "languageBackground": {"ref": "/LanguageOption/OpenLook"}, "languagedropBackground": {"ref": "/LanguageOption/ClosedLook"},
      "qualityBackground": {"ref": "/QualityOption/OpenLook"}, "qualitydropBackground": {"ref": "/QualityOption/ClosedLook"},
      "resolutionBackground": {"ref": "/ResolutionOption/OpenLook"}, "resolutionDropBackground": {"ref": "/ResolutionOption/ClosedLook"},
