@@ -21,6 +21,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/StateNameDefine.h"
 #include "game/rating/RatingManager.h"
+#include "game/stage/StageHooks.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/StageEntry.h"
 #include "game/ui/TextFormat.h"
@@ -227,7 +228,7 @@ void UISettlement::OnAchievement() {
 
 void UISettlement::OnClose() {
     UIBase::OnClose();
-    // The background music stops here once the audio service plays music.
+    if (StageHooks::stopBackgroundMusic) StageHooks::stopBackgroundMusic();
     for (auto& s : sequences)
         if (s) s->Kill(false);
 }

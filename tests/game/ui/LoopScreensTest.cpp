@@ -16,7 +16,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
@@ -192,6 +194,10 @@ TEST_F(LoopScreensTest, ADragSnapsToTheNearestTitleOrOneFurtherAndStopsAtTheList
         RunSeconds(0.4f);
         EXPECT_EQ(c->currentStageIndex, k.to) << k.lines << " from " << k.from;
         EXPECT_FLOAT_EQ(c->ContentY() + c->EntryY(k.to), c->arrowY);
+        // After a drag only the selected title takes a tap.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c->contentTexts[i]->gameObject()->GetComponent<engine::Button>()->interactable,
+                      i == k.to);
     }
 }
 
@@ -270,6 +276,34 @@ TEST_F(LoopScreensTest, MenuDropDownsSwitchesAndTheRestartMessage) {
     RunSeconds(1.0f);
     EXPECT_FALSE(ui().IsOpen<UISet>());
     EXPECT_TRUE(ui().IsOpen<UIGame>());
+}
+
+// A desktop offers many resolutions: the list stays on the screen and scrolls.
+TEST_F(LoopScreensTest, ALongResolutionListStaysOnScreenAndScrolls) {
+    auto& resolutions = QualityController::inst().resolutions;
+    resolutions.clear();
+    for (int i = 0; i < 40; ++i) resolutions.push_back({640 + 32 * i, 360 + 18 * i, 60});
+    auto* s = ui().OpenUI<UISet>(EUILayer::Top);
+    RunSeconds(1.0f);
+    ASSERT_EQ(s->resolutionDropDown->options.size(), 40u);
+    s->resolutionDropDown->Show();
+    ASSERT_TRUE(s->resolutionDropDown->IsExpanded());
+    engine::GameObject* list = s->resolutionDropDown->listObject();
+    EXPECT_NE(list->GetComponent<engine::ScrollRect>(), nullptr);
+    engine::UISystem::UpdateLayout();
+    glm::vec2 corners[4];
+    list->GetComponent<engine::RectTransform>()->GetScreenCorners(corners);
+    for (glm::vec2 c : corners) {
+        EXPECT_GE(c.y, -0.5f);
+        EXPECT_LE(c.y, 1920.5f);
+    }
+    // Its open look shows while the list is open.
+    ASSERT_TRUE(s->resolutionBackground);
+    EXPECT_TRUE(s->resolutionBackground->activeSelf());
+    s->resolutionDropDown->OnItemChosen(30);
+    EXPECT_FALSE(s->resolutionDropDown->IsExpanded());
+    EXPECT_EQ(engine::StoredSettings::GetInt(QualityController::RESOLUTION_KEY, -1), 30);
+    EXPECT_TRUE(ui().IsOpen<UIMessageBox>());
 }
 
 }  // namespace
