@@ -155,7 +155,8 @@ void UIGameLoading::OnTap() {
     if (GameArchive::inst().IsStagePassed(first))
         GameManager::inst().SwitchState(StateNameDefine::Main);
     else
-        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(first), engine::Value(false)});
+        // Not passed yet, so it is the archive's current stage: its settlement offers the next one.
+        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(first), engine::Value(true)});
 }
 
 void UIGameLoading::OnKeyDown(int key) {

@@ -120,10 +120,10 @@ TEST_F(LoopOfPlayTest, RoundTheLoopTwice) {
     EXPECT_EQ(settlement->resetText->text, "Restarts: 1");
     EXPECT_NE(settlement->timeText->text.find("Time: "), std::string::npos);
     EXPECT_EQ(PassedInFile(), std::vector<int>{1});
-    // The start screen enters stage 1 as a first play without the next stage offered: Escape is
-    // the way on all the same, to the archive's current stage (2).
-    EXPECT_FALSE(settlement->nextButton->gameObject()->activeSelf());
-    Press(engine::KeyCode::Escape);
+    // A first play of the archive's current stage: Next goes on to the next one (2).
+    ASSERT_TRUE(settlement->nextButton->gameObject()->activeSelf());
+    EXPECT_FALSE(settlement->chapterButton->gameObject()->activeSelf());
+    Tap(settlement->nextButton.Get());
     EXPECT_FALSE(ui().IsOpen<UISettlement>());
 
     // Stage 2 has no scene yet: a message says so, and the chapter screen is where the player is.
@@ -179,6 +179,17 @@ TEST_F(LoopOfPlayTest, RoundTheLoopTwice) {
     EXPECT_TRUE(InState(StateNameDefine::Main));
     EXPECT_TRUE(ui().IsOpen<UIChoose>());
     EXPECT_EQ(ui().GetUI<UIChoose>()->SelectedStage(), 2);
+
+    // Escape on a settlement with Next hidden still goes on to the archive's current stage.
+    Tap(ui().GetUI<UIChoose>()->contentTexts[0].Get());
+    WaitPlaying(1);
+    PassAtTheEndPoint();
+    EXPECT_FALSE(ui().GetUI<UISettlement>()->nextButton->gameObject()->activeSelf());
+    Press(engine::KeyCode::Escape);
+    EXPECT_FALSE(ui().IsOpen<UISettlement>());
+    ASSERT_TRUE(ui().IsOpen<UIMessageBox>());
+    EXPECT_NE(ui().GetUI<UIMessageBox>()->_Txt_Message->text.find("Stage 2"), std::string::npos);
+    EXPECT_EQ(PassedInFile(), std::vector<int>{1});
 }
 
 // With the keys alone: Return on the start screen, Escape for the menu only while a player could
