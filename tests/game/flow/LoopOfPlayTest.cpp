@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
 
 #include "engine/input/KeyCode.h"
@@ -264,6 +265,36 @@ TEST_F(LoopOfPlayTest, AStageThatCannotBeEnteredSaysWhyAndGoesToTheChapterScreen
         TearDown();
         SetUp();
     }
+}
+
+// Next into a stage whose scene file is broken: the stage just passed must not be played again
+// under the next one's record; the player is told and goes to the chapter screen.
+TEST_F(LoopOfPlayTest, NextIntoABrokenSceneSaysSoInsteadOfReplayingTheLoadedOne) {
+    testsupport::TempDir assets;
+    std::filesystem::copy(ROLLWORK_ASSETS_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+    testsupport::WriteFile(assets / "Scenes/Stage_1_2.json", "{\"name\": \"Stage_1_2\", \"children\": [");
+    engine::AssetStore::Get().Clear();
+    engine::AssetStore::Get().SetRoot(assets.Path().string());
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            auto* s = ui().GetUI<UIGameLoading>();
+            return s && s->finished && s->canvasGroup->interactable;
+        },
+        20.0f));
+    Press(engine::KeyCode::Return);
+    WaitPlaying(1);
+    PassAtTheEndPoint();
+    Tap(ui().GetUI<UISettlement>()->nextButton.Get());
+    ASSERT_TRUE(RunUntil([this] { return ui().IsOpen<UIMessageBox>(); }, 10.0f));
+    EXPECT_NE(ui().GetUI<UIMessageBox>()->_Txt_Message->text.find("Stage_1_2"), std::string::npos);
+    RunSeconds(0.6f);
+    EXPECT_TRUE(InState(StateNameDefine::Main));
+    EXPECT_TRUE(ui().IsOpen<UIChoose>());
+    EXPECT_NE(Stage().state(), StageState::Playing);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    engine::AssetStore::Get().Clear();
+    engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
 }
 
 }  // namespace
