@@ -3,23 +3,25 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
-#include <filesystem>
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "DirectPlay.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/Runner.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/assets/TextAsset.h"
 #include "game/data/ConfigParsing.h"
-#include "DirectPlay.h"
 #include "StageToolOptions.h"
 #include "game/frame/Launch.h"
 
@@ -41,11 +43,19 @@ struct Options {
 bool EnterStageDirectly(int stage) {
     auto* table = engine::AssetStore::Get().Load<engine::TextAsset>("Config/Stage");
     if (!table) {
-        engine::Log::Error("rollwork", "the stage table (Config/Stage) could not be read; is --assets right?");
+        engine::Log::Error("rollwork",
+                           "the stage table (Config/Stage) could not be read; is --assets right?");
         return false;
     }
     const game::StageConfig* config = nullptr;
-    auto stages = game::ConfigParsing::ParseStages(table->text);
+    std::vector<game::StageConfig> stages;
+    // The table is outside input: a broken one is an error message, never an abort.
+    try {
+        stages = game::ConfigParsing::ParseStages(table->text);
+    } catch (const std::exception& e) {
+        engine::Log::ErrorF("rollwork", "the stage table (Config/Stage) is not valid: {}", e.what());
+        return false;
+    }
     for (const auto& s : stages)
         if (s.id == stage) config = &s;
     if (!config) {
@@ -62,23 +72,51 @@ bool EnterStageDirectly(int stage) {
     return true;
 }
 
+// A whole number of at least 1, with a message a player can read (the stock check names the whole
+// range of a double).
+CLI::Validator AtLeastOne() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            try {
+                std::size_t used = 0;
+                long long n = std::stoll(value, &used);
+                if (used == value.size() && n >= 1 && n <= INT_MAX) return {};
+            } catch (const std::exception&) {
+            }
+            return "must be a whole number from 1 to " + std::to_string(INT_MAX) + ", not '" + value + "'";
+        },
+        "N>=1");
+}
+
+// The recording is written after the run: a path that cannot be written is found before it.
+bool CanWriteFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, error)) return false;
+    std::filesystem::path parent = file.parent_path();
+    if (parent.empty()) parent = ".";
+    return std::filesystem::is_directory(parent, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Rollwork: roll a ball of paper, wood or stone through stages of mechanisms."};
     app.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    app.add_option("--stage", options.stage, "Play this stage directly (its id)")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(AtLeastOne());
+    app.add_option("--stage", options.stage, "Play this stage directly (its id)")->check(AtLeastOne());
     app.add_option("--user-dir", options.userDir, "Keep settings and saves in this folder");
     app.add_option("--assets", options.assetsDir, "Read the game's assets from this folder")
         ->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", options.screenshot,
                    "Write the last drawn frame (after --frames N, else the first) to this PNG file");
-    app.add_option("--replay", options.replay,
-                   "Play a recorded input file on the stage given with --stage, headless; print the result as JSON")
+    app.add_option(
+           "--replay", options.replay,
+           "Play a recorded input file on the stage given with --stage, headless; print the result as JSON")
         ->check(CLI::ExistingFile);
-    app.add_option("--record", options.record, "Record your input on the stage given with --stage to this file");
+    app.add_option("--record", options.record,
+                   "Record your input on the stage given with --stage to this file");
     directplay::StageToolOptions tools;
     directplay::AddStageToolOptions(app, tools);
     CLI11_PARSE(app, argc, argv);
@@ -86,18 +124,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--replay and --record need --stage N\n");
         return 2;
     }
+    // A replay plays recorded input: recording it again would write an empty file.
+    if (!options.replay.empty() && !options.record.empty()) {
+        std::fprintf(stderr, "--replay and --record cannot be used together\n");
+        return 2;
+    }
+    if (!options.record.empty() && !CanWriteFile(options.record)) {
+        std::fprintf(stderr, "--record: cannot write '%s' (no such folder, or it is a folder)\n",
+                     options.record.c_str());
+        return 2;
+    }
 
     if (!options.userDir.empty()) engine::UserFolders::SetUserDir(options.userDir);
     // Without --assets: ./assets when there is one, else the assets of the tree this was built from.
     std::string assets = options.assetsDir;
-    if (assets.empty()) assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
+    if (assets.empty())
+        assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
     engine::AssetStore::Get().SetRoot(assets);
     engine::InstallEngineSystems();
 
     if (options.stage > 0) {
         if (!EnterStageDirectly(options.stage)) return 1;
     } else if (!engine::SceneManager::LoadScene("Main")) {
-        engine::Log::Error("rollwork", "the main scene (Scenes/Main) could not be loaded; is --assets right?");
+        engine::Log::Error("rollwork",
+                           "the main scene (Scenes/Main) could not be loaded; is --assets right?");
         return 1;
     }
 

@@ -7,7 +7,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIFieldTraits.h"
 
 namespace engine {
@@ -97,18 +99,46 @@ void Dropdown::Show() {
     glm::vec2 corners[4];
     self->GetCanvasCorners(corners);
     float width = corners[3].x - corners[0].x;
+    // The list opens below the drop-down; when it does not fit there it opens on the side with
+    // more room, and when it fits on neither it takes that side's room and scrolls.
+    float full = itemHeight * static_cast<float>(options.size());
+    float below = full, above = 0.0f;
+    if (auto* canvasRect = canvas->gameObject()->GetComponent<RectTransform>()) {
+        glm::vec2 screen[4];
+        canvasRect->GetCanvasCorners(screen);
+        below = corners[0].y - screen[0].y;
+        above = screen[1].y - corners[1].y;
+    }
+    bool up = full > below && above > below;
+    float height = std::max(std::min(full, up ? above : below), std::min(full, itemHeight));
     RectTransform* list = MakeNode("Dropdown List", root);
-    list->pivot = {0.0f, 1.0f};
-    list->sizeDelta = {width, itemHeight * options.size()};
+    list->pivot = {0.0f, up ? 0.0f : 1.0f};
+    list->sizeDelta = {width, height};
     // Canvas space counts from the canvas's pivot; the list is anchored at the canvas's centre.
-    list->SetAnchoredPosition(corners[0] - list->AnchorReferencePoint());
+    list->SetAnchoredPosition((up ? corners[1] : corners[0]) - list->AnchorReferencePoint());
     list->gameObject()->AddComponent<Image>()->color = listColor;
     _list = Ref<GameObject>(list->gameObject());
+    // Items taller than the list sit on a content node that the list scrolls.
+    Transform* items = list->transform();
+    if (full > height) {
+        RectTransform* content = MakeNode("Content", list->transform());
+        content->anchorMin = content->anchorMax = content->pivot = {0.0f, 1.0f};
+        content->sizeDelta = {width, full};
+        content->SetAnchoredPosition({0.0f, 0.0f});
+        items = content->transform();
+        list->gameObject()->AddComponent<RectMask2D>();
+        auto* scroll = list->gameObject()->AddComponent<ScrollRect>();
+        scroll->content = Ref<RectTransform>(content);
+        scroll->horizontal = false;
+        scroll->movementType = MovementType::Clamped;
+        // The chosen option in view.
+        float offset = std::clamp(itemHeight * static_cast<float>(_value), 0.0f, full - height);
+        content->SetAnchoredPosition({0.0f, offset});
+    }
 
     Text* caption = captionText.Get();
     for (std::size_t i = 0; i < options.size(); ++i) {
-        RectTransform* item =
-            MakeNode("Item " + std::to_string(i) + ": " + options[i].text, list->transform());
+        RectTransform* item = MakeNode("Item " + std::to_string(i) + ": " + options[i].text, items);
         item->anchorMin = item->anchorMax = item->pivot = {0.0f, 1.0f};
         item->sizeDelta = {width, itemHeight};
         item->SetAnchoredPosition({0.0f, -itemHeight * static_cast<float>(i)});

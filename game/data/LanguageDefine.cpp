@@ -59,6 +59,16 @@ const std::vector<std::pair<std::string_view, Names>>& LanguageDefine::AllNames(
         {"Resolution", Names::Resolution},
         {"StayForRelease", Names::StayForRelease},
         {"QuitApplication", Names::QuitApplication},
+        {"StageNotReady", Names::StageNotReady},
+        {"StageLoadFailed", Names::StageLoadFailed},
+        {"TapToStart", Names::TapToStart},
+        {"Loading", Names::Loading},
+        {"StartStage", Names::StartStage},
+        {"Settings", Names::Settings},
+        {"SwitchOn", Names::SwitchOn},
+        {"SwitchOff", Names::SwitchOff},
+        {"FailedTitle", Names::FailedTitle},
+        {"CountdownGo", Names::CountdownGo},
     };
     return all;
 }
@@ -117,6 +127,16 @@ ENGINE_ENUM(LanguageDefine::Names, {
                                        {"Resolution", 11049},
                                        {"StayForRelease", 11050},
                                        {"QuitApplication", 11064},
+                                       {"StageNotReady", 11070},
+                                       {"StageLoadFailed", 11071},
+                                       {"TapToStart", 11072},
+                                       {"Loading", 11073},
+                                       {"StartStage", 11074},
+                                       {"Settings", 11075},
+                                       {"SwitchOn", 11076},
+                                       {"SwitchOff", 11077},
+                                       {"FailedTitle", 11078},
+                                       {"CountdownGo", 11079},
                                    });
 
 }  // namespace game

@@ -67,6 +67,16 @@ public:
         Resolution = 11049,
         StayForRelease = 11050,
         QuitApplication = 11064,
+        StageNotReady = 11070,
+        StageLoadFailed = 11071,
+        TapToStart = 11072,
+        Loading = 11073,
+        StartStage = 11074,
+        Settings = 11075,
+        SwitchOn = 11076,
+        SwitchOff = 11077,
+        FailedTitle = 11078,
+        CountdownGo = 11079,
     };
 
     // Every named id but None, in id order, with its name: what the language file must cover.

@@ -110,9 +110,12 @@ void LanguageManager::Load(const nlohmann::ordered_json& json) {
 void LanguageManager::ChangeLanguage(LanguageType value) {
     if (value == LanguageType::Chinese) value = LanguageType::ChineseSimplified;
     if (!FindLanguage(value)) value = LanguageType::English;
+    // The first table to become current is news as well: texts shown before the file was read
+    // take their words now.
+    bool first = currentLanguage == nullptr;
     currentLanguageType = value;
     currentLanguage = FindLanguage(value);
-    if (currentLanguageType != preLanaguageType) {
+    if (currentLanguageType != preLanaguageType || (first && currentLanguage)) {
         std::vector<int> tokens;
         for (const Listener& l : onLanguageChange) tokens.push_back(l.token);
         for (int token : tokens) {

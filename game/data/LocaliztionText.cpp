@@ -34,6 +34,8 @@ void LocaliztionText::OnDisable() {
 void LocaliztionText::Refresh() {
     engine::Component* element = text.Get();
     if (!element || TextID <= 0) return;
+    // Before the language file is read the template's own text stays ("Loading…" while loading).
+    if (!LanguageManager::inst().currentLanguage) return;
     TextElement& b = Binding();
     if (b.set) b.set(*element, LanguageManager::inst().GetText(TextID));
 }

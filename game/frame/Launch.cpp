@@ -21,7 +21,9 @@ engine::Ref<Launch> Launch::mainLaunch;
 void Launch::Awake() {
     if (mainLaunch) return;  // another entry component already runs the game: stay inert
     mainLaunch = this;
-    if (isMainScene) engine::AppSettings::backButtonQuits = false;
+    // Escape is the screens' back key (the menu in play, back to the game in the menu), in direct
+    // play too: quitting on it as well would end the game the moment the menu opens.
+    engine::AppSettings::backButtonQuits = false;
     // The acting entry component survives scene changes in direct play too: the game's routines
     // and timers run on it, and replaying a directly played stage loads the stage's scene again.
     engine::DontDestroyOnLoad(gameObject());
@@ -33,8 +35,8 @@ void Launch::Start() {
     if (isMainScene)
         GameManager::inst().SwitchState(StateNameDefine::Init, {});
     else
-        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(stageID), engine::Value(false),
-                                                                 engine::Value(true)});
+        GameManager::inst().SwitchState(StateNameDefine::Stage,
+                                        {engine::Value(stageID), engine::Value(false), engine::Value(true)});
 }
 
 void Launch::Update() {

@@ -1,5 +1,7 @@
 #include "game/frame/State_Stage.h"
 
+#include <fmt/format.h>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -15,14 +17,18 @@
 #include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/State_Init.h"
+#include "game/rating/RatingManager.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
+#include "game/ui/TextFormat.h"
 #include "game/ui/UIFailureReson.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIGotoPlay.h"
 #include "game/ui/UIJoyStick.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIMessageBox.h"
+#include "game/ui/UISettlement.h"
 #include "game/ui/UITips.h"
 
 namespace game {
@@ -55,6 +61,27 @@ engine::Routine State_Stage::Load(int stageId, bool enableNextStage, bool sceneR
     co_await StageManager::inst().Enter(stageConfig, enableNextStage, sceneReady);
 
     engine::Physics::autoSimulation = true;
+    // Entering stops short of Loaded when there was nothing to play: no record and no scene, or a
+    // scene that is missing or broken. The player is told and taken back to the chapter screen
+    // rather than left on the loading cover.
+    if (StageManager::inst().state() == StageState::Enter) {
+        std::string reason = !stageConfig
+                                 ? fmt::format("stage {} is not in the stage table", stageId)
+                                 : fmt::format("the scene '{}' is missing or broken", stageConfig->scene);
+        FailToLoad(reason);
+    }
+}
+
+void State_Stage::FailToLoad(const std::string& reason) {
+    engine::Log::ErrorF("Stage", "could not enter the stage: {}", reason);
+    UIManager::inst().CloseUI<UILoading>();
+    StageManager::inst().Exit();
+    LanguageManager& words = LanguageManager::inst();
+    UIMessageBox::Show(FormatWord(static_cast<int>(LanguageDefine::Names::StageLoadFailed), {reason}),
+                       words.GetText(LanguageDefine::Names::OK), nullptr);
+    // Left from a timer, not from inside this state's own loading routine, which leaving stops.
+    TimerManager::inst().Once(ETimerProvider::Update, 0.0f,
+                              [] { GameManager::inst().SwitchState(StateNameDefine::Main); });
 }
 
 void State_Stage::Exit() {
@@ -83,7 +110,7 @@ void State_Stage::OnStageStateChanged(StageState state) {
             else
                 args.push_back(std::any());
             ui.OpenUI<UILoading>(EUILayer::System, args);
-            // Scoring: the rating service resets here once it exists.
+            RatingManager::inst().Reset();
             break;
         }
         case StageState::Loaded:
@@ -150,13 +177,20 @@ void State_Stage::OnStagePassedSettle(bool) {
     if (stageConfig && stageConfig->skipSettle) {
         StageManager::inst().Exit();
         GameManager::inst().SwitchState(StateNameDefine::Main);
+        return;
     }
-    // Otherwise the stage is scored and the settlement screen opens (by its class name, so this
-    // state does not depend on its code; without it the stage stays passed).
-    else if (engine::TypeRegistry::Find("UISettlement")) {
-        UIManager::inst().OpenUI(std::string("UISettlement"), EUILayer::Layer3,
-                                 {std::string(), StageManager::inst().enableNextStage});
-    }
+    StageManager& stage = StageManager::inst();
+    RatingManager& rating = RatingManager::inst();
+    // The score counts whole seconds, cut toward zero (the settlement screen rounds them).
+    int completeTime = static_cast<int>(stage.durationPass());
+    rating.CalTimeScore(stageConfig ? stageConfig->perfectTime : StageConfig::kDefaultPerfectTime,
+                        completeTime,
+                        stageConfig ? stageConfig->perRemoveScore : StageConfig::kDefaultPerRemoveScore);
+    // Every failure reason costs points, a restart included.
+    int failures = 0;
+    for (int n : stage.failureCount) failures += n;
+    rating.CalFailedScore(failures);
+    UIManager::inst().OpenUI<UISettlement>(EUILayer::Layer3, {rating.Rating(), stage.enableNextStage});
 }
 
 }  // namespace game

@@ -40,6 +40,7 @@ public:
 private:
     engine::Routine Load(int stageId, bool enableNextStage, bool sceneReady);
     void StopResetTimer();
+    void FailToLoad(const std::string& reason);
 
     int _stateChangedId = 0;
     engine::RoutineHandle _loading;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
@@ -24,7 +25,9 @@
 
 namespace game {
 
-ENGINE_REGISTER(UIGame, UIBase) {}
+ENGINE_REGISTER(UIGame, UIBase) {
+    type.Handler("OnKeyDown", &UIGame::OnKeyDown);
+}
 
 std::function<std::optional<float>(BaseMachinery*)>& UIGame::BombSecondsLeft() {
     static std::function<std::optional<float>(BaseMachinery*)> f;
@@ -224,6 +227,18 @@ void UIGame::OnSetClicked() {
         engine::Log::ErrorF("UI", "{}", e.what());
         UIManager::inst().OpenUI<UIGame>(EUILayer::Layer1);
     }
+}
+
+void UIGame::OnKeyDown(int key) {
+    if (key != static_cast<int>(engine::KeyCode::Escape) || !gameObject()->activeInHierarchy()) return;
+    if (!_Btn_Set || !_Btn_Set->gameObject()->activeInHierarchy() || !_Btn_Set->IsInteractable()) return;
+    StageManager& stage = StageManager::inst();
+    if (stage.state() != StageState::Playing || stage.prepareFailure) return;
+    UIManager& ui = UIManager::inst();
+    for (const char* cover : {"UITalk", "UIAside", "UIComic", "UIGotoPlay"})
+        if (ui.IsOpen(std::string(cover))) return;
+    ui.root()->eatKeyDown = true;
+    OnSetClicked();
 }
 
 void UIGame::OnResetClicked() {

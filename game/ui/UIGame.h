@@ -49,6 +49,9 @@ public:
     void RefreshPropPanel();
     void OnBombChanged(bool removed, BaseMachinery* bomb);
     void OnSetClicked();
+    // Escape acts as the menu button, only when a player could press it: the HUD shown, play under
+    // way, nothing covering the HUD (a talk, an aside, a comic, the countdown).
+    void OnKeyDown(int key);
     void OnResetClicked();
 
 private:

@@ -1,6 +1,7 @@
 #include "game/ui/UILoading.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
@@ -19,7 +20,9 @@
 namespace game {
 
 ENGINE_REGISTER(UILoading, UIBase) {}
-ENGINE_REGISTER(UIGameLoading, UIBase) {}
+ENGINE_REGISTER(UIGameLoading, UIBase) {
+    type.Handler("OnKeyDown", &UIGameLoading::OnKeyDown);
+}
 
 namespace {
 bool IsChinese(LanguageType l) {
@@ -152,7 +155,18 @@ void UIGameLoading::OnTap() {
     if (GameArchive::inst().IsStagePassed(first))
         GameManager::inst().SwitchState(StateNameDefine::Main);
     else
-        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(first), engine::Value(false)});
+        // Not passed yet, so it is the archive's current stage: its settlement offers the next one.
+        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(first), engine::Value(true)});
+}
+
+void UIGameLoading::OnKeyDown(int key) {
+    if (!gameObject()->activeInHierarchy()) return;
+    if (key != static_cast<int>(engine::KeyCode::Return) &&
+        key != static_cast<int>(engine::KeyCode::KeypadEnter) &&
+        key != static_cast<int>(engine::KeyCode::Space))
+        return;
+    UIManager::inst().root()->eatKeyDown = true;
+    OnTap();
 }
 
 void UIGameLoading::OnClose() {

@@ -56,6 +56,8 @@ public:
     // ready animation follows it.
     void LoadFinished();
     void OnTap();
+    // Return or Space acts as the tap, once the screen has become interactable.
+    void OnKeyDown(int key);
 
     // The stage a first start goes into: stage 1, or the first stage of the table when there is
     // no stage 1.

@@ -82,7 +82,26 @@ void UIMessageBox::Layout() {
     SetShown(_Btn_OK.Get(), _btn_Number != EUIMessageBoxBtnNum::Zero);
 }
 
+void UIMessageBox::Supersede() {
+    if (!gameObject()->activeSelf()) return;
+    MessageBoxCallback cb = std::move(_call_back);
+    _call_back = nullptr;
+    EUIMessageBoxResult result = EUIMessageBoxResult::Cancel;
+    if (_answering) {
+        // Still closing after an answer: that answer stands, and the closing stops here.
+        result = _pendingResult;
+        for (int i : {3, 2, 1, 0})
+            if (i < static_cast<int>(sequences.size()) && sequences[i]) sequences[i]->Kill(false);
+    }
+    ++_generation;
+    _answering = false;
+    // A request still waiting when another takes the box is answered Cancel, so that no caller
+    // (nor a routine waiting on ShowDefer) waits for ever.
+    if (cb) cb(result);
+}
+
 UIMessageBox* UIMessageBox::Show(const MessageBoxParam& p) {
+    if (auto* shown = UIManager::inst().GetUI<UIMessageBox>()) shown->Supersede();
     auto* box = UIManager::inst().OpenUI<UIMessageBox>(EUILayer::System);
     if (!box) return nullptr;
     box->_message = p.content;
@@ -169,10 +188,14 @@ void UIMessageBox::Answer(EUIMessageBoxResult result, int pressedSequence) {
     // One answer per opening: a second press while the box closes is ignored.
     if (_answering || !gameObject()->activeSelf()) return;
     _answering = true;
+    _pendingResult = result;
+    int generation = ++_generation;
     SetInteractable(false);
     engine::Ref<UIMessageBox> self(this);
-    auto done = [self, result] {
-        if (!self) return;
+    auto done = [self, result, generation] {
+        // A box shown again meanwhile has settled this answer already.
+        if (!self || self->_generation != generation) return;
+        self->_answering = false;
         for (int i : {3, 2, 1, 0})
             if (i < static_cast<int>(self->sequences.size()) && self->sequences[i])
                 self->sequences[i]->Kill(false);

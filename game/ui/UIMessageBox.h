@@ -83,8 +83,12 @@ public:
 private:
     void Layout();
     void Answer(EUIMessageBoxResult result, int pressedSequence);
+    // Settles the request shown now before another takes the box.
+    void Supersede();
     void SetInteractable(bool on);
     bool _answering = false;
+    EUIMessageBoxResult _pendingResult = EUIMessageBoxResult::Cancel;
+    int _generation = 0;
 };
 
 }  // namespace game

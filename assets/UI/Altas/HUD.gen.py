@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # Draws the HUD atlas (HUD.png) and writes its sheet (HUD.json): panels, buttons, the joystick's
-# ring, knob and arrow, the three balls, the menu, restart and bomb icons and the rating letters.
+# ring, knob and arrow, the three balls, the menu, restart and bomb icons, the rating letters and
+# the lights the settlement screen shows behind them.
 # Pure Python (zlib PNG writer), so it runs anywhere: python3 HUD.gen.py
 import json, math, struct, zlib
 
-W, H = 512, 512
+W, H = 512, 640
 px = [[(0, 0, 0, 0)] * W for _ in range(H)]
 sprites = []
 
@@ -43,6 +44,15 @@ rrect(0, 0, 64, 64, 24, WHITE); add("panel", 0, 0, 64, 64, [24, 24, 24, 24])
 rrect(68, 0, 64, 64, 30, WHITE); add("button", 68, 0, 64, 64, [30, 30, 30, 30])
 rrect(136, 0, 64, 64, 12, (255, 255, 255, 255)); rrect(140, 4, 56, 56, 9, (255, 255, 255, 0))
 add("frame", 136, 0, 64, 64, [14, 14, 14, 14])
+# An outlined button (the look of a switch that is off): a 5 px rounded ring, white, tinted.
+def rcover(x, y, x0, y0, w, h, r):
+    dx = max(x0 + r - (x + 0.5), 0, (x + 0.5) - (x0 + w - r))
+    dy = max(y0 + r - (y + 0.5), 0, (y + 0.5) - (y0 + h - r))
+    return max(0.0, min(1.0, r - math.hypot(dx, dy) + 0.5))
+for y in range(204, 268):
+    for x in range(260, 324):
+        blend(x, y, WHITE, max(0.0, rcover(x, y, 260, 204, 64, 64, 30) - rcover(x, y, 265, 209, 54, 54, 25)))
+add("outline", 260, 204, 64, 64, [30, 30, 30, 30])
 # Joystick: ring (256), knob (128), arrow (128x64 pointing right).
 disc(128, 200, 124, (255, 255, 255, 200), inner=112)
 disc(128, 200, 108, (255, 255, 255, 50)); add("ring", 0, 72, 256, 256)
@@ -106,6 +116,24 @@ for i, name in enumerate(["C", "B", "A", "S", "SS", "SSS"]):
                         for xx in range(cell):
                             blend(sx + li * 6 * cell + gx * cell + xx, sy + gy * cell + yy, WHITE, 1.0)
     add("rating_" + name, ox, oy, 80, 76)
+    add(name, ox, oy, 80, 76)  # the settlement screen names the letters alone
+# Lights behind the rating, 128 px: a soft glow with rays; the brighter the rating, the more rays.
+def light(ox, oy, color, rays):
+    cx, cy = ox + 64, oy + 64
+    for y in range(oy, oy + 128):
+        for x in range(ox, ox + 128):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            d = math.hypot(dx, dy)
+            if d > 63: continue
+            glow = max(0.0, 1.0 - d / 63.0) ** 1.6
+            ray = 0.0
+            if rays:
+                ray = max(0.0, math.cos(math.atan2(dy, dx) * rays)) ** 6 * max(0.0, 1.0 - d / 63.0)
+            blend(x, y, color, min(1.0, 0.75 * glow + 0.6 * ray))
+light(0, 512, (255, 214, 90, 255), 8); add("S3D", 0, 512, 128, 128)
+light(128, 512, (255, 190, 120, 255), 6); add("S2D", 128, 512, 128, 128)
+light(256, 512, (255, 200, 140, 255), 0); add("A_bg", 256, 512, 128, 128)
+light(384, 512, (170, 225, 170, 255), 0); add("B_bg", 384, 512, 128, 128)
 
 raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in px)
 def chunk(t, d): return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)

@@ -30,6 +30,9 @@ def tween(kind, dur, **kw):
     d = {"TweenType": kind, "Duration": dur}
     d.update(kw)
     return {"type": "TweenAnimation", "tweenData": d}
+# A fixed text follows the language: the text id it shows, from the language table.
+def loc(text_id):
+    return {"type": "LocaliztionText", "TextID": text_id}
 def ref(path, comp):
     return {"ref": path, "component": comp}
 def save(name, obj):
@@ -65,10 +68,10 @@ save("_UIMessageBox", node("_UIMessageBox", [FULL(), {"type": "CanvasGroup"}, {"
         node("BtnGroup", [rt((0.5, 0), None, (800, 140), (0, 110))], [
             node("_Btn_NO", [rt((0.5, 0.5), None, (330, 130), (-190, 0)), img("button", (0.55, 0.58, 0.64, 1), sliced=True),
                              {"type": "Button"}, tween("Scale", 0.08, TargetScale=[0.92, 0.92, 1], TweenLoopType="Yoyo", LoopCount=2)],
-                 [node("_Txt_NO", [FULL(), text("Cancel", 52, PAPER)])]),
+                 [node("_Txt_NO", [FULL(), text("Cancel", 52, PAPER), loc(11026)])]),
             node("_Btn_OK", [rt((0.5, 0.5), None, (330, 130), (190, 0)), img("button", ACCENT, sliced=True),
                              {"type": "Button"}, tween("Scale", 0.08, TargetScale=[0.92, 0.92, 1], TweenLoopType="Yoyo", LoopCount=2)],
-                 [node("_Txt_OK", [FULL(), text("OK", 52, PAPER)])])])]),
+                 [node("_Txt_OK", [FULL(), text("OK", 52, PAPER), loc(11025)])])])]),
     node("_Sequences", [FULL()] + [
         {"type": "TweenSequence", "SeqID": 0, "Animations": [ref("/_Btn_Background", "TweenAnimation"), ref("/_Pnl_Message", "TweenAnimation")]},
         {"type": "TweenSequence", "SeqID": 1, "Animations": [ref("/_Pnl_Message/BtnGroup/_Btn_NO", "TweenAnimation")]},
@@ -93,9 +96,9 @@ save("_UIGameLoading", node("_UIGameLoading", [FULL(), {"type": "CanvasGroup"},
         logo(150, (0, -230)),
         node("Loading", [rt((0.5, 0), None, (900, 100), (0, 300)), {"type": "CanvasGroup"},
                          tween("Alpha", 0.3, TargetAlpha=0)], [
-            node("Label", [FULL(), text("Loading…", 56, (0.85, 0.88, 0.95, 1)),
+            node("Label", [FULL(), text("Loading…", 56, (0.85, 0.88, 0.95, 1)), loc(11073),
                            tween("Alpha", 0.45, TargetAlpha=0.25, TweenLoopType="Yoyo", LoopCount=2)])]),
-        node("TapText", [rt((0.5, 0), None, (900, 100), (0, 300)), text("Tap to start", 64, (1, 0.7, 0.35, 0)),
+        node("TapText", [rt((0.5, 0), None, (900, 100), (0, 300)), text("Tap to start", 64, (1, 0.7, 0.35, 0)), loc(11072),
                          tween("Alpha", 0.5, ApplyStart=True, StartAlpha=0, TargetAlpha=1)]),
         node("NoticeText", [rt((0.5, 0), None, (1000, 200), (0, 120)),
                             text("抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", 30, (0.75, 0.78, 0.85, 1))], active=False)])]))
@@ -153,7 +156,8 @@ save("_UIGotoPlay", node("_UIGotoPlay", [FULL(), {"type": "Animator", "controlle
                                          {"type": "UIGotoPlay"}], [
     node("Shade", [FULL(), img(None, (0.05, 0.06, 0.1, 0.25), ray=False)]),
     node("Numbers", [rt((0.5, 0.5), None, (600, 400), (0, 150))], [
-        node(n, [FULL(), text(n, 300 if n != "GO" else 240, ACCENT if n == "GO" else PAPER)], active=False)
+        node(n, [FULL(), text(n, 300 if n != "GO" else 240, ACCENT if n == "GO" else PAPER)] + ([loc(11079)] if n == "GO" else []),
+             active=False)
         for n in ["3", "2", "1", "GO"]])]))
 
 # ---- failure warning (a quiet red edge) and the failure-reason card
@@ -168,7 +172,7 @@ save("_UIFailureReson", node("_UIFailureReson", [FULL(), {"type": "CanvasGroup"}
                              tween("Scale", 0.3, ApplyStart=True, StartScale=[0.6, 0.6, 1], TargetScale=[1, 1, 1], TweenEase="OutBack")], [
         node("Images", [rt((0.5, 1), None, (600, 160), (0, -110))], [
             node("defeat", [rt((0.5, 0.5), None, (600, 140)), img("panel", (0.85, 0.25, 0.2, 1), sliced=True, ray=False)], [
-                node("Label", [FULL(), text("FAILED", 90, PAPER)])])]),
+                node("Label", [FULL(), text("FAILED", 90, PAPER), loc(11078)])])]),
         node("_Txt_Reason", [rt((0, 0), (1, 1), (-100, -220), (0, -90)), text("", 54, PAPER)])]),
     node("Groups", [FULL()], [
         node("Open", [{"type": "TweenAnimationGroup", "Animations": [ref("/_Img_Background", "TweenAnimation")]}]),
