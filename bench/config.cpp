@@ -22,7 +22,7 @@
 #include "game/data/ConfigParsing.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/AssetManager.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "bench/support/GameBoot.h"

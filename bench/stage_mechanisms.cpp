@@ -24,7 +24,7 @@
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/AssetManager.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/AssetManager.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/timing/TimerManager.h"
 
 namespace benchsupport {

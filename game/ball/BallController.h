@@ -3,7 +3,7 @@
 // pauseControl() is matched by one resumeControl().
 #pragma once
 
-#include "game/stage/EventList.h"
+#include "game/core/EventList.h"
 #include "game/timing/ITimer.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/scene/Messages.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 #include "game/stage/StageManager.h"
 
 namespace game {

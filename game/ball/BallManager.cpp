@@ -5,10 +5,10 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/BallAttribute.h"
 #include "game/ball/BallEntity.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/stage/PartEntity.h"
-#include "game/stage/StageAssets.h"
+#include "game/data/StageAssets.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StartPointEntity.h"
 

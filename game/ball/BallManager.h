@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/ball/EBallType.h"
-#include "game/stage/EventList.h"
+#include "game/core/EventList.h"
 
 namespace engine {
 class Transform;

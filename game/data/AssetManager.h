@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/data/IAssetLoader.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/data/ArchiveState.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/timing/WaitValue.h"
 
 namespace engine {

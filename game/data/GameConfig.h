@@ -16,7 +16,7 @@
 #include "game/data/StageConfig.h"
 #include "game/data/StoryConfig.h"
 #include "game/data/TalkConfig.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/timing/WaitValue.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include "game/data/Language.h"
 #include "game/data/LanguageDefine.h"
 #include "game/data/LanguageType.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/effects/QualityController.h"
-#include "game/frame/EventManager.h"
+#include "game/core/EventManager.h"
 #include "game/frame/Launch.h"
 #include "game/frame/State_Empty.h"
 #include "game/frame/State_Init.h"

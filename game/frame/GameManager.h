@@ -11,7 +11,7 @@
 #include "engine/core/Value.h"
 #include "engine/routine/Routine.h"
 #include "game/frame/FSMSystem.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

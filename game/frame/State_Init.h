@@ -4,7 +4,7 @@
 
 #include "engine/routine/Routine.h"
 #include "game/frame/IFSMState.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/frame/StateNameDefine.h"
 #include "game/timing/WaitValue.h"
 

@@ -5,7 +5,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
-#include "game/frame/EventManager.h"
+#include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"

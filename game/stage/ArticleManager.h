@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/stage/EventList.h"
+#include "game/core/EventList.h"
 
 namespace engine {
 class Transform;

@@ -9,7 +9,7 @@
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageSetting.h"
+#include "game/data/StageSetting.h"
 #include "game/stage/StartPointEntity.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "game/stage/DeadCheck.h"
 #include "game/stage/EndPointEntity.h"
 #include "game/stage/PartEntity.h"
-#include "game/stage/StageSetting.h"
+#include "game/data/StageSetting.h"
 
 namespace game {
 

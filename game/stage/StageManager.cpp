@@ -18,7 +18,7 @@
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 #include "game/stage/StageRoot.h"
 #include "game/stage/StartPointEntity.h"
 

@@ -18,8 +18,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Messages.h"
 #include "game/data/StageConfig.h"
-#include "game/frame/SingletonTemplate.h"
-#include "game/stage/EventList.h"
+#include "game/core/SingletonTemplate.h"
+#include "game/core/EventList.h"
 #include "game/stage/StageState.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraController.h"
 #include "game/machinery/framework/MachineryDefine.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 #include "game/stage/StageManager.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ball/BallEntity.h"
 #include "game/data/LanguageManager.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"

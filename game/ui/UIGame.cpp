@@ -16,7 +16,7 @@
 #include "game/ball/BallEntity.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/EBallType.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/stage/ArticleManager.h"
 #include "game/stage/StageManager.h"

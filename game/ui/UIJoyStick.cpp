@@ -17,7 +17,7 @@
 #include "game/ball/BallController.h"
 #include "game/ball/JoyStickMath.h"
 #include "game/camera/CameraController.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIEventTriggerListener.h"
 #include "game/ui/UIManager.h"

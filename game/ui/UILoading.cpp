@@ -10,7 +10,7 @@
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/StateNameDefine.h"
 #include "game/ui/TweenSequence.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "game/stage/PartEntity.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/data/GameConfig.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/timing/WaitValue.h"
 #include "tests/support/TestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/effects/QualityController.h"
 #include "game/frame/GameManager.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "tests/support/GameFixture.h"
 
 using engine::RenderSystem;

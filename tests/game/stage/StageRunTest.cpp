@@ -20,7 +20,7 @@
 #include "game/stage/EndPointEntity.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageAssets.h"
+#include "game/data/StageAssets.h"
 #include "game/stage/StartPointEntity.h"
 #include "tests/game/stage/StageTestSupport.h"
 

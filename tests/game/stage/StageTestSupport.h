@@ -24,7 +24,7 @@
 #include "game/data/AssetManager.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/machinery/framework/BaseMachinery.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "tests/support/GameFixture.h"

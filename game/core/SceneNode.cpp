@@ -1,4 +1,4 @@
-#include "game/frame/SceneNode.h"
+#include "game/core/SceneNode.h"
 
 namespace game {
 
