@@ -3,7 +3,9 @@
 namespace game {
 
 SceneNode::SceneNode(engine::GameObject* object)
-    : transform(object ? object->transform() : nullptr), sceneObject(object), enabled(object && object->activeSelf()) {}
+    : transform(object ? object->transform() : nullptr),
+      sceneObject(object),
+      enabled(object && object->activeSelf()) {}
 
 void SceneNode::SetActive(bool flag) {
     if (sceneObject) sceneObject->SetActive(flag);

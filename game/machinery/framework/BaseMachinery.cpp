@@ -1,8 +1,8 @@
 #include "game/machinery/framework/BaseMachinery.h"
 
 #include "engine/scene/TypeBuilder.h"
-#include "game/stage/PartEntity.h"
 #include "game/data/StageHooks.h"
+#include "game/play/MachineryPart.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void BaseMachinery::Clear() {
 void BaseMachinery::OnDestroy() {
     if (PartEntity* pe = _entity) {
         _entity = nullptr;
-        pe->RemoveMachinery(this);
+        if (MachineryPart::RemoveMachinery) MachineryPart::RemoveMachinery(*pe, this);
     }
 }
 

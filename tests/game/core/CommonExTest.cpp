@@ -4,8 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/core/CommonEx.h"
-#include "game/frame/Launch.h"
 #include "game/core/SceneNode.h"
+#include "game/frame/Launch.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;
