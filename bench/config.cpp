@@ -18,11 +18,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/data/AssetManager.h"
 #include "game/data/ConfigParsing.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
-#include "game/frame/SingletonRegistry.h"
 
 namespace {
 

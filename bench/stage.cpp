@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/GameBoot.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/MainLoop.h"
 #include "engine/assets/AssetStore.h"
@@ -32,11 +33,10 @@
 #include "engine/scene/World.h"
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraManager.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/data/AssetManager.h"
-#include "game/frame/SingletonRegistry.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
-#include "bench/support/GameBoot.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace benchstage {
@@ -65,7 +65,7 @@ bool EnterStage() {
     record.id = 1;
     record.scene = "Stage_1_1";
     game::StageManager& stage = game::StageManager::inst();
-    stage.StateChanged.Add([](game::StageState s) {
+    stage.StateChanged.AddListener([](game::StageState s) {
         if (s == game::StageState::Loaded) game::StageManager::inst().Play(true);
     });
     engine::StartRoutine(driver, stage.Enter(&record, false, false));

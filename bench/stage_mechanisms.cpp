@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/support/GameBoot.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/MainLoop.h"
 #include "engine/assets/AssetStore.h"
@@ -23,15 +24,14 @@
 #include "engine/scene/World.h"
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraManager.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/data/AssetManager.h"
-#include "game/frame/SingletonRegistry.h"
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StartPointEntity.h"
 #include "game/timing/TimerManager.h"
-#include "bench/support/GameBoot.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace benchmech {
@@ -100,7 +100,7 @@ int EnterStage(int perPart) {
     auto* driver = host->AddComponent<MechanismBenchDriver>();
     BuildMap(perPart);
     game::StageManager& stage = game::StageManager::inst();
-    stage.StateChanged.Add([](game::StageState s) {
+    stage.StateChanged.AddListener([](game::StageState s) {
         if (s == game::StageState::Loaded) game::StageManager::inst().Play(true);
     });
     engine::StartRoutine(driver, stage.Enter(nullptr, false, true));

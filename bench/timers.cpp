@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/timing/TimerManager.h"
 #include "tests/support/AllocationCounter.h"
 

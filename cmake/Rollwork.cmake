@@ -2,25 +2,59 @@
 
 set(ROLLWORK_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
-# rollwork_library(NAME DIR dir [DEPS targets...] [PCH headers...])
-# A shared library of every .cpp below DIR. Includes are written from the repository root
-# ("engine/core/Log.h"). Shared, because type registrations are static objects that nothing
-# references by name: a static archive would drop them, a shared library runs them all on load.
-# Shared libraries also keep incremental links short: a change relinks one library, not every test.
+# rollwork_library(NAME DIR dir [DIRS dirs...] [DEPS targets...] [PCH headers... [SHARED_PCH] |
+#                  PCH_FROM target] [INCLUDE_ROOT root])
+# A shared library of every .cpp below DIR (or below each of DIRS). Includes are written from the
+# repository root ("engine/core/Log.h"), but what a library shows its users is only its include
+# root: a folder of links to its own source folders (see rollwork_include_root). A library that
+# includes a header of a library it does not link therefore fails to compile. Shared, because type
+# registrations are static objects that nothing references by name: a static archive would drop
+# them, a shared library runs them all on load. Shared libraries also keep incremental links short:
+# a change relinks one library, not every test. PCH_FROM reuses the precompiled header of another
+# library (one made with SHARED_PCH), so several libraries pay for one.
 function(rollwork_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PCH" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "SHARED_PCH" "DIR;INCLUDE_ROOT;PCH_FROM" "DIRS;DEPS;PCH" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIR} ${ARG_DIRS})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(NOT sources)
     return()  # a module that has no code yet
   endif()
+  if(NOT ARG_INCLUDE_ROOT)
+    rollwork_include_root(${name} ${ARG_DIR} ${ARG_DIRS})
+    set(ARG_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include/${name})
+  endif()
   add_library(${name} SHARED ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_compile_options(${name} PRIVATE ${ROLLWORK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY ROLLWORK_LIBRARIES ${name})
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+  elseif(ARG_PCH_FROM)
+    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
   endif()
+  if(ARG_PCH_FROM OR ARG_SHARED_PCH)
+    # No "<name>_EXPORTS" definition (nothing reads it): a precompiled header is used only with
+    # the definitions it was compiled with, so libraries that share one must not differ by it.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+  endif()
+endfunction()
+
+# rollwork_include_root(NAME dirs...)
+# Makes build/include/NAME/<dir> a link to the source folder <dir> for each dir given (e.g.
+# "game/ball"), so that build/include/NAME is an include root that holds only those folders.
+function(rollwork_include_root root)
+  foreach(dir ${ARGN})
+    set(link ${CMAKE_BINARY_DIR}/include/${root}/${dir})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${link})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${link} SYMBOLIC)
+    endif()
+  endforeach()
 endfunction()
 
 # Links an executable with our libraries, keeping each even when no symbol of it is referenced

@@ -28,7 +28,7 @@ engine::InputRecorder* g_recorder = nullptr;
 // Runs `start` once, in the frame the stage first reaches Playing.
 void OnFirstPlay(std::function<void()> start) {
     auto started = std::make_shared<bool>(false);
-    game::StageManager::inst().StateChanged.Add([started, start](game::StageState s) {
+    game::StageManager::inst().StateChanged.AddListener([started, start](game::StageState s) {
         if (s != game::StageState::Playing || *started) return;
         *started = true;
         start();

@@ -247,7 +247,7 @@ bool StartRoute(const std::string& routePath, int stage) {
     }
     g_routePath = routePath;
     auto started = std::make_shared<bool>(false);
-    game::StageManager::inst().StateChanged.Add([started, route](game::StageState s) {
+    game::StageManager::inst().StateChanged.AddListener([started, route](game::StageState s) {
         if (s != game::StageState::Playing || *started) return;
         *started = true;
         auto driver = std::make_unique<RouteInput>(route);

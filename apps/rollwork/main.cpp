@@ -1,5 +1,5 @@
-// rollwork: the game. Boots the engine, loads the main scene (whose entry component starts the
-// game) or, with --stage, a stage directly, and runs the loop in a window or headless.
+// rollwork: the game. Boots the game, starts it at the main scene (whose entry component starts
+// the game) or, with --stage, on a stage played directly, and runs the loop in a window or headless.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "DirectPlay.h"
-#include "engine/app/EngineSystems.h"
 #include "engine/app/HeadlessRunner.h"
-#include "engine/app/MainLoop.h"
 #include "engine/app/Runner.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "game/data/ConfigParsing.h"
+#include "game/frame/GameBoot.h"
+#include "game/stage/StageEntry.h"
 #include "StageToolOptions.h"
-#include "game/frame/Launch.h"
 
 namespace {
 
@@ -37,40 +31,6 @@ struct Options {
     std::string replay;
     std::string record;
 };
-
-// Direct play: the stage's scene is loaded and given an entry component with the stage's id, as a
-// stage scene that can be started directly carries one.
-bool EnterStageDirectly(int stage) {
-    auto* table = engine::AssetStore::Get().Load<engine::TextAsset>("Config/Stage");
-    if (!table) {
-        engine::Log::Error("rollwork",
-                           "the stage table (Config/Stage) could not be read; is --assets right?");
-        return false;
-    }
-    const game::StageConfig* config = nullptr;
-    std::vector<game::StageConfig> stages;
-    // The table is outside input: a broken one is an error message, never an abort.
-    try {
-        stages = game::ConfigParsing::ParseStages(table->text);
-    } catch (const std::exception& e) {
-        engine::Log::ErrorF("rollwork", "the stage table (Config/Stage) is not valid: {}", e.what());
-        return false;
-    }
-    for (const auto& s : stages)
-        if (s.id == stage) config = &s;
-    if (!config) {
-        engine::Log::ErrorF("rollwork", "there is no stage {} in the stage table", stage);
-        return false;
-    }
-    if (!engine::SceneManager::LoadScene(config->scene)) return false;
-    engine::GameObject* entry = engine::GameObject::Create("StageLaunch");
-    entry->SetActive(false);
-    auto* launch = entry->AddComponent<game::Launch>();
-    launch->isMainScene = false;
-    launch->stageID = stage;
-    entry->SetActive(true);
-    return true;
-}
 
 // A whole number of at least 1, with a message a player can read (the stock check names the whole
 // range of a double).
@@ -135,21 +95,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!options.userDir.empty()) engine::UserFolders::SetUserDir(options.userDir);
     // Without --assets: ./assets when there is one, else the assets of the tree this was built from.
     std::string assets = options.assetsDir;
-    if (assets.empty())
-        assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
-    engine::AssetStore::Get().SetRoot(assets);
-    engine::InstallEngineSystems();
+    if (assets.empty()) assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
+    game::GameBoot::Boot(assets, options.userDir);
 
-    if (options.stage > 0) {
-        if (!EnterStageDirectly(options.stage)) return 1;
-    } else if (!engine::SceneManager::LoadScene("Main")) {
-        engine::Log::Error("rollwork",
-                           "the main scene (Scenes/Main) could not be loaded; is --assets right?");
-        return 1;
-    }
+    bool started = options.stage > 0
+                       ? game::GameBoot::StartStage({.stageId = options.stage, .directPlay = true})
+                       : game::GameBoot::StartMain();
+    if (!started) return 1;
 
     engine::RunOptions run;
     run.window = !options.headless && options.replay.empty();

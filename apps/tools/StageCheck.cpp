@@ -19,7 +19,7 @@
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/DeadCheck.h"
 #include "game/stage/EndPointEntity.h"
-#include "game/stage/StageSetting.h"
+#include "game/data/StageSetting.h"
 #include "game/stage/StartPointEntity.h"
 
 namespace fs = std::filesystem;

@@ -1,29 +1,16 @@
-// Boots the engine and the game's stage services for a benchmark, the way the headless game
-// fixture does for a test: a clean world, the loop's engine systems, and the services a stage needs.
+// Boots the engine and the game's stage services for a benchmark with the game's own boot, the way
+// the headless game fixture does for a test, plus the stage camera.
 #pragma once
 
-#include "engine/app/EngineSystems.h"
-#include "engine/app/MainLoop.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/World.h"
 #include "game/camera/CameraManager.h"
-#include "game/data/AssetManager.h"
-#include "game/frame/SingletonRegistry.h"
-#include "game/timing/TimerManager.h"
+#include "game/frame/GameBoot.h"
 
 namespace benchsupport {
 
 inline void BootForStage() {
-    engine::World::Get().Reset();
-    engine::PhysicsWorld::Get().Reset();
-    game::SingletonRegistry::DestroyAll();
-    engine::MainLoop::Get().ClearHooks();
-    engine::MainLoop::Get().ResetTime();
-    engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
-    engine::InstallEngineSystems();
-    game::AssetManager::inst().Init();
-    game::TimerManager::inst().Init();
+    game::GameBoot::Reset();
+    game::GameBoot::Boot(ROLLWORK_ASSETS_DIR);
+    game::GameBoot::StartStageServices();
     game::CameraManager::inst().Init();
 }
 

@@ -2,7 +2,7 @@
 // shell the start sequence creates; the sound work fills it in.
 #pragma once
 
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

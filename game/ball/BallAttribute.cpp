@@ -1,7 +1,7 @@
 #include "game/ball/BallAttribute.h"
 
 #include "engine/scene/TypeBuilder.h"
-#include "game/stage/StageSetting.h"
+#include "game/data/StageSetting.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/BallEntity.h"
-#include "game/stage/StageManager.h"
+#include "game/play/IStagePlay.h"
 #include "game/timing/TimerManager.h"
 
 namespace game {
@@ -47,12 +47,12 @@ void BallController::resumeControl() {
 }
 
 void BallController::Step() {
-    if (isPaused() || !StageManager::HasInstance() || !StageManager::inst().currentBall()) return;
+    if (isPaused() || !IStagePlay::HasInstance() || !IStagePlay::inst().currentBall()) return;
     UpdateControl();
 }
 
 void BallController::UpdateControl() {
-    StageManager& stage = StageManager::inst();
+    IStagePlay& stage = IStagePlay::inst();
     glm::vec2 direction = stage.forceDirection;
     if (glm::dot(direction, direction) <= 0.000001f) return;
     float yaw = 0.0f;

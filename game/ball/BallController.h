@@ -3,7 +3,7 @@
 // pauseControl() is matched by one resumeControl().
 #pragma once
 
-#include "game/stage/EventList.h"
+#include "engine/ui/UIEvent.h"
 #include "game/timing/ITimer.h"
 
 namespace game {
@@ -16,7 +16,7 @@ public:
     BallController& operator=(const BallController&) = delete;
 
     // Raised with the new count when control becomes paused (1) and free again (0).
-    EventList<int> ControlPaused;
+    engine::UIEvent<int> ControlPaused;
 
     // Frees the control (any number of pauses) and applies the push from the next physics step.
     void Start();

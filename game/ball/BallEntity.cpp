@@ -7,8 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryMessages.h"
-#include "game/stage/StageHooks.h"
-#include "game/stage/StageManager.h"
+#include "game/data/StageHooks.h"
+#include "game/play/IStagePlay.h"
 
 namespace game {
 
@@ -114,9 +114,9 @@ void BallEntity::SetMaterial(const engine::MaterialPtr& material) {
 void BallEntity::Signal(const char* name) {
     engine::Value self(static_cast<engine::Object*>(this));
     engine::BroadcastMessage(gameObject(), name, self, engine::SendMessageOptions::DontRequireReceiver);
-    if (StageManager::HasInstance())
-        StageManager::inst().BoardcastMessageToMachinery(name, self,
-                                                         engine::SendMessageOptions::DontRequireReceiver);
+    if (IStagePlay::HasInstance())
+        IStagePlay::inst().BoardcastMessageToMachinery(name, self,
+                                                       engine::SendMessageOptions::DontRequireReceiver);
 }
 
 }  // namespace game

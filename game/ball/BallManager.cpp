@@ -5,12 +5,10 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/BallAttribute.h"
 #include "game/ball/BallEntity.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
+#include "game/data/StageAssets.h"
 #include "game/machinery/framework/BallExchangerBase.h"
-#include "game/stage/PartEntity.h"
-#include "game/stage/StageAssets.h"
-#include "game/stage/StageManager.h"
-#include "game/stage/StartPointEntity.h"
+#include "game/play/IStagePlay.h"
 
 namespace game {
 
@@ -53,14 +51,13 @@ void BallManager::Reset(float /*angleY*/) {
     _currentBall = nullptr;
     CommonEx::ClearAllChild(_ballParent.Get());
 
-    PartEntity* part = StageManager::inst().currentPart();
-    StartPointEntity* start = part ? part->startEntity() : nullptr;
+    std::optional<BallStartPoint> start = IStagePlay::inst().currentStartPoint();
     BallEntity* ball = nullptr;
     if (!start) {
         engine::Log::Error("BallManager", "the current part has no start point");
         return;
     }
-    if (BallEntity* kept = start->startBall()) {
+    if (BallEntity* kept = start->startBall) {
         ball = BallEntity::Instantiate(kept, _ballParent.Get(), false);
         if (ball) {
             ball->gameObject()->SetTag("Ball");
@@ -73,7 +70,7 @@ void BallManager::Reset(float /*angleY*/) {
         if (ball && start->ballMaterial) ball->SetMaterial(start->ballMaterial);
     }
     if (!ball) return;
-    ball->transform()->SetPosition(start->startPoint());
+    ball->transform()->SetPosition(start->position);
     ball->transform()->SetLocalEulerAngles(kBallLocalEuler);
     _currentBall = ball;
     ball->SetCurrent();
@@ -85,7 +82,7 @@ void BallManager::Clear() {
     if (auto* ball = _currentBall.Get()) ball->Destroy(false);
     _currentBall = nullptr;
     _allBallBarrel.clear();
-    BarrelChanged.Clear();
+    BarrelChanged.RemoveAllListeners();
 }
 
 // ---- barrel ----

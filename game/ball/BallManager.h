@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/UIEvent.h"
 #include "game/ball/EBallType.h"
-#include "game/stage/EventList.h"
 
 namespace engine {
 class Transform;
@@ -38,7 +38,7 @@ public:
     engine::Transform* ballParent() const { return _ballParent.Get(); }
 
     // Raised with (added, removed), each an exchanger or null.
-    EventList<BallExchangerBase*, BallExchangerBase*> BarrelChanged;
+    engine::UIEvent<BallExchangerBase*, BallExchangerBase*> BarrelChanged;
 
     // Barrel.
     void SaveSnapshot();

@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "game/ball/JoyStickMath.h"
 #include "game/camera/CameraController.h"
-#include "game/stage/StageManager.h"
+#include "game/play/IStagePlay.h"
 #include "game/timing/TimerManager.h"
 
 namespace game {
@@ -33,7 +33,7 @@ void EditorJoyStick::Stop() {
     if (_fixedTimer) _fixedTimer->Stop();
     _fixedTimer = nullptr;
     _keysHeld = false;
-    if (StageManager::HasInstance()) StageManager::inst().forceDirection = glm::vec2(0.0f);
+    if (IStagePlay::HasInstance()) IStagePlay::inst().forceDirection = glm::vec2(0.0f);
 }
 
 void EditorJoyStick::AxesToPush(const glm::vec2& axes, float offsetAngleDegrees, glm::vec2& forceDirection,
@@ -49,8 +49,8 @@ void EditorJoyStick::AxesToPush(const glm::vec2& axes, float offsetAngleDegrees,
 }
 
 void EditorJoyStick::Step() {
-    if (!StageManager::HasInstance()) return;
-    StageManager& stage = StageManager::inst();
+    if (!IStagePlay::HasInstance()) return;
+    IStagePlay& stage = IStagePlay::inst();
     glm::vec2 axes(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
     bool held = axes.x != 0.0f || axes.y != 0.0f;
     // Only the keys' own push is written (and dropped once when they are let go), so that the

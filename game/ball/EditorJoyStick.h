@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/timing/ITimer.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallEntity.h"
-#include "game/stage/StageManager.h"
+#include "game/play/IStagePlay.h"
 #include "game/timing/TimerManager.h"
 
 namespace game {
@@ -29,11 +29,11 @@ constexpr float kDegToRad = static_cast<float>(M_PI / 180.0);
 }
 
 void CameraController::PauseControl() {
-    if (StageManager::HasInstance()) StageManager::inst().ballController->pauseControl();
+    if (IStagePlay::HasInstance()) IStagePlay::inst().currentBallController()->pauseControl();
 }
 
 void CameraController::ResumeControl() {
-    if (StageManager::HasInstance()) StageManager::inst().ballController->resumeControl();
+    if (IStagePlay::HasInstance()) IStagePlay::inst().currentBallController()->resumeControl();
 }
 
 glm::vec3 CameraController::Smooth(const glm::vec3& current, const glm::vec3& target, float speed, float dt) {
@@ -50,7 +50,7 @@ int CameraController::TurnTenths(float from, float to) {
 }
 
 void CameraController::OnEnable() {
-    _stateListener = StageManager::inst().StateChanged.Add([this](StageState state) {
+    _stateListener = IStagePlay::inst().StateChanged.AddListener([this](StageState state) {
         if (state == StageState::Playing)
             follow = true;
         else if (state == StageState::Exit)
@@ -59,8 +59,8 @@ void CameraController::OnEnable() {
 }
 
 void CameraController::OnDisable() {
-    if (_stateListener && StageManager::HasInstance())
-        StageManager::inst().StateChanged.Remove(_stateListener);
+    if (_stateListener && IStagePlay::HasInstance())
+        IStagePlay::inst().StateChanged.RemoveListener(_stateListener);
     _stateListener = 0;
 }
 
@@ -71,7 +71,7 @@ void CameraController::OnDestroy() {
 
 engine::Transform* CameraController::FollowedTransform() {
     if (follow) {
-        BallEntity* ball = StageManager::HasInstance() ? StageManager::inst().currentBall() : nullptr;
+        BallEntity* ball = IStagePlay::HasInstance() ? IStagePlay::inst().currentBall() : nullptr;
         if (!ball) return nullptr;
         _targetTs = ball->transform();
     }
@@ -110,8 +110,8 @@ void CameraController::Reset(float angleY) {
     StopGlide();
     startAngleY = angleY;
     rotateAngleY = 0.0f;
-    if (StageManager::HasInstance())
-        if (BallEntity* ball = StageManager::inst().currentBall()) _targetTs = ball->transform();
+    if (IStagePlay::HasInstance())
+        if (BallEntity* ball = IStagePlay::inst().currentBall()) _targetTs = ball->transform();
     if (engine::Transform* target = _targetTs.Get()) _lookAt = target->position() + _modifierResult.target;
     PlaceAtOnce();
 }

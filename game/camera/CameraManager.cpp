@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/CameraController.h"
-#include "game/stage/StageAssets.h"
-#include "game/stage/StageSetting.h"
+#include "game/data/StageAssets.h"
+#include "game/data/StageSetting.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace engine {
 class Camera;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "game/core/SingletonTemplate.h"
 #include "game/data/IAssetLoader.h"
-#include "game/frame/SingletonTemplate.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/SingletonTemplate.h"
 #include "game/data/ArchiveState.h"
-#include "game/frame/SingletonTemplate.h"
 #include "game/timing/WaitValue.h"
 
 namespace engine {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/data/ArticleConfig.h"
 #include "game/data/ChapterConfig.h"
 #include "game/data/StageConfig.h"
 #include "game/data/StoryConfig.h"
 #include "game/data/TalkConfig.h"
-#include "game/frame/SingletonTemplate.h"
 #include "game/timing/WaitValue.h"
 
 namespace game {

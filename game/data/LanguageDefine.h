@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/SingletonTemplate.h"
 #include "game/data/Language.h"
 #include "game/data/LanguageDefine.h"
 #include "game/data/LanguageType.h"
-#include "game/frame/SingletonTemplate.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

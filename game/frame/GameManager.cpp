@@ -4,16 +4,18 @@
 #include "engine/core/StoredSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/camera/CameraManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/StateRequest.h"
 #include "game/data/AssetManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/effects/QualityController.h"
-#include "game/frame/EventManager.h"
 #include "game/frame/Launch.h"
 #include "game/frame/State_Empty.h"
 #include "game/frame/State_Init.h"
 #include "game/frame/State_Main.h"
 #include "game/frame/State_Stage.h"
+#include "game/stage/StageEntry.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"
 
@@ -47,8 +49,30 @@ void GameManager::Start(Launch* launch) {
     State = std::make_unique<FSMSystem>();
     State->AddState(std::make_shared<State_Init>());
     State->AddState(std::make_shared<State_Main>());
-    State->AddState(std::make_shared<State_Stage>());
+    _stageState = std::make_shared<State_Stage>();
+    State->AddState(_stageState);
     State->AddState(std::make_shared<State_Empty>());
+
+    StageEntryRequested().RemoveListener(_stageRequestId);
+    _stageRequestId =
+        StageEntryRequested().AddListener([this](const StageEntry& entry) { EnterStage(entry); });
+    StateRequested().RemoveListener(_stateRequestId);
+    _stateRequestId = StateRequested().AddListener([this](const std::string& name) { SwitchState(name); });
+}
+
+GameManager::~GameManager() {
+    StageEntryRequested().RemoveListener(_stageRequestId);
+    StateRequested().RemoveListener(_stateRequestId);
+}
+
+void GameManager::EnterStage(const StageEntry& entry) {
+    if (!State || !_stageState) {
+        engine::Log::ErrorF("GameManager", "cannot play stage {}: the game has not started", entry.stageId);
+        return;
+    }
+    if (State->IsInState(StateNameDefine::Stage)) State->Switch(StateNameDefine::Empty);
+    _stageState->SetEntry(entry);
+    State->Switch(StateNameDefine::Stage);
 }
 
 void GameManager::SwitchState(const std::string& name, const std::vector<engine::Value>& param) {

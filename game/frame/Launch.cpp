@@ -3,8 +3,9 @@
 #include "engine/app/AppSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/core/StateNameDefine.h"
 #include "game/frame/GameManager.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/stage/StageEntry.h"
 
 namespace game {
 
@@ -35,8 +36,7 @@ void Launch::Start() {
     if (isMainScene)
         GameManager::inst().SwitchState(StateNameDefine::Init, {});
     else
-        GameManager::inst().SwitchState(StateNameDefine::Stage,
-                                        {engine::Value(stageID), engine::Value(false), engine::Value(true)});
+        PlayStage({.stageId = stageID, .enableNextStage = false, .directPlay = true});
 }
 
 void Launch::Update() {

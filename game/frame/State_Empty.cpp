@@ -1,7 +1,7 @@
 // The state that does nothing.
 #include "game/frame/State_Empty.h"
 
-#include "game/frame/StateNameDefine.h"
+#include "game/core/StateNameDefine.h"
 
 namespace game {
 

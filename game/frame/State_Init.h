@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "game/core/SingletonTemplate.h"
+#include "game/core/StateNameDefine.h"
 #include "game/frame/IFSMState.h"
-#include "game/frame/SingletonTemplate.h"
-#include "game/frame/StateNameDefine.h"
 #include "game/timing/WaitValue.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 // The "Main" game state: shows the chapter and stage choice.
 #pragma once
 
+#include "game/core/StateNameDefine.h"
 #include "game/frame/IFSMState.h"
-#include "game/frame/StateNameDefine.h"
 
 namespace game {
 

@@ -33,21 +33,13 @@
 
 namespace game {
 
-namespace {
-// Parameters by position; a shorter array takes the defaults.
-int IntAt(const std::vector<engine::Value>& p, std::size_t i) {
-    return i < p.size() && p[i].Type() == engine::ValueType::Int ? p[i].AsInt() : 0;
-}
-bool BoolAt(const std::vector<engine::Value>& p, std::size_t i) {
-    return i < p.size() && p[i].Type() == engine::ValueType::Bool && p[i].AsBool();
-}
-}  // namespace
-
-void State_Stage::Enter(const std::vector<engine::Value>& param) {
-    _loading = GameManager::inst().StartRoutine(Load(IntAt(param, 0), BoolAt(param, 1), BoolAt(param, 2)));
+void State_Stage::Enter(const std::vector<engine::Value>&) {
+    StageEntry entry = _entry;
+    _entry = StageEntry{};
+    _loading = GameManager::inst().StartRoutine(Load(entry));
 }
 
-engine::Routine State_Stage::Load(int stageId, bool enableNextStage, bool sceneReady) {
+engine::Routine State_Stage::Load(StageEntry entry) {
     engine::Physics::autoSimulation = false;
     if (engine::GameObject* camera = CameraManager::inst().CameraObject())
         camera->transform()->SetPosition({0.0f, -5000.0f, 5000.0f});
@@ -56,9 +48,10 @@ engine::Routine State_Stage::Load(int stageId, bool enableNextStage, bool sceneR
     // save would replace the player's archive with an empty one.
     co_await ArchiveLoading::inst().EnsureLoaded();
 
-    stageConfig = GameConfig::inst().FindStage(stageId);
-    _stateChangedId = StageManager::inst().StateChanged.Add([this](StageState s) { OnStageStateChanged(s); });
-    co_await StageManager::inst().Enter(stageConfig, enableNextStage, sceneReady);
+    stageConfig = GameConfig::inst().FindStage(entry.stageId);
+    _stateChangedId =
+        StageManager::inst().StateChanged.AddListener([this](StageState s) { OnStageStateChanged(s); });
+    co_await StageManager::inst().Enter(stageConfig, entry.enableNextStage, entry.directPlay);
 
     engine::Physics::autoSimulation = true;
     // Entering stops short of Loaded when there was nothing to play: no record and no scene, or a
@@ -66,7 +59,7 @@ engine::Routine State_Stage::Load(int stageId, bool enableNextStage, bool sceneR
     // rather than left on the loading cover.
     if (StageManager::inst().state() == StageState::Enter) {
         std::string reason = !stageConfig
-                                 ? fmt::format("stage {} is not in the stage table", stageId)
+                                 ? fmt::format("stage {} is not in the stage table", entry.stageId)
                                  : fmt::format("the scene '{}' is missing or broken", stageConfig->scene);
         FailToLoad(reason);
     }
@@ -87,7 +80,7 @@ void State_Stage::FailToLoad(const std::string& reason) {
 void State_Stage::Exit() {
     _loading.Stop();
     StopResetTimer();
-    if (_stateChangedId) StageManager::inst().StateChanged.Remove(_stateChangedId);
+    if (_stateChangedId) StageManager::inst().StateChanged.RemoveListener(_stateChangedId);
     _stateChangedId = 0;
     engine::Physics::autoSimulation = true;
     engine::AssetStore::Get().UnloadUnused();

@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "engine/routine/Routine.h"
+#include "game/core/StateNameDefine.h"
 #include "game/frame/IFSMState.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/stage/StageEntry.h"
 #include "game/timing/ITimer.h"
 
 namespace game {
@@ -21,9 +22,13 @@ class State_Stage : public IFSMState {
 public:
     std::string Name() const override { return StateNameDefine::Stage; }
     bool CheckValid() override { return true; }
+    // Enters the stage of the entry handed over last (SetEntry, through GameManager::EnterStage);
+    // the value list is not read. The entry is used once.
     void Enter(const std::vector<engine::Value>& param) override;
     void Exit() override;
     void Update() override {}
+
+    void SetEntry(const StageEntry& entry) { _entry = entry; }
 
     const StageConfig* stageConfig = nullptr;
 
@@ -38,10 +43,11 @@ public:
     void OnComicEnd();
 
 private:
-    engine::Routine Load(int stageId, bool enableNextStage, bool sceneReady);
+    engine::Routine Load(StageEntry entry);
     void StopResetTimer();
     void FailToLoad(const std::string& reason);
 
+    StageEntry _entry;
     int _stateChangedId = 0;
     engine::RoutineHandle _loading;
     std::shared_ptr<ITimer> _resetTimer;

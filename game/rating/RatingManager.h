@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace engine {
 struct Sprite;

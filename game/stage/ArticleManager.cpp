@@ -113,7 +113,7 @@ void ArticleManager::RemoveLoot(ArticleManager& other) {
 
 void ArticleManager::Clear() {
     _articles.clear();
-    ArticleChanged.Clear();
+    ArticleChanged.RemoveAllListeners();
 }
 
 }  // namespace game

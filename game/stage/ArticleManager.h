@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/stage/EventList.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 class Transform;
@@ -47,7 +47,7 @@ public:
     const ArticleInfomation* Find(int articleId) const;
 
     // (changed records, kind of change, the object involved or null for a reset).
-    EventList<const std::vector<const ArticleInfomation*>&, ArticleChangedAction, engine::Transform*>
+    engine::UIEvent<const std::vector<const ArticleInfomation*>&, ArticleChangedAction, engine::Transform*>
         ArticleChanged;
 
     void AddExist(int articleId, const std::string& icon, int count);

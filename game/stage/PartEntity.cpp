@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/data/StageSetting.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageSetting.h"
 #include "game/stage/StartPointEntity.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/data/StageSetting.h"
 #include "game/stage/DeadCheck.h"
 #include "game/stage/EndPointEntity.h"
 #include "game/stage/PartEntity.h"
-#include "game/stage/StageSetting.h"
 
 namespace game {
 

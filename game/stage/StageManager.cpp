@@ -15,21 +15,27 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
+#include "game/data/StageHooks.h"
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/machinery/framework/MachineryMessages.h"
+#include "game/play/MachineryPart.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageHooks.h"
 #include "game/stage/StageRoot.h"
 #include "game/stage/StartPointEntity.h"
 
 namespace game {
 
-const char* StageStateName(StageState state) {
-    static const char* names[] = {"None", "Enter", "Loaded", "Playing", "Failure", "Reset", "Passed", "Exit"};
-    int i = static_cast<int>(state);
-    return i >= 0 && i < 8 ? names[i] : "?";
-}
+namespace {
+// The floors below the stage reach the stage manager and the parts through these.
+const bool kStageInstalled = [] {
+    IStagePlay::Install([]() -> IStagePlay& { return StageManager::inst(); },
+                        [] { return StageManager::HasInstance(); });
+    MachineryPart::RemoveMachinery = [](PartEntity& part, BaseMachinery* m) { part.RemoveMachinery(m); };
+    MachineryPart::ForceReset = [](PartEntity& part, BaseMachinery* m) { part.ForceReset(m); };
+    return true;
+}();
+}  // namespace
 
 StageManager::StageManager() : ballController(std::make_unique<BallController>()) {}
 
@@ -59,6 +65,17 @@ ArticleManager* StageManager::articleManager() const {
 
 PartEntity* StageManager::currentPart() const {
     return _partMgr ? _partMgr->currentPart() : nullptr;
+}
+
+std::optional<BallStartPoint> StageManager::currentStartPoint() const {
+    PartEntity* part = currentPart();
+    StartPointEntity* start = part ? part->startEntity() : nullptr;
+    if (!start) return std::nullopt;
+    return BallStartPoint{start->startBall(), start->ballType, start->ballMaterial, start->startPoint()};
+}
+
+engine::Transform* StageManager::bulletRoot() const {
+    return _stageRoot ? _stageRoot->bulletRoot.Get() : nullptr;
 }
 
 double StageManager::durationPass() const {

@@ -17,10 +17,11 @@
 #include "engine/core/Value.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Messages.h"
+#include "engine/ui/UIEvent.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/data/StageConfig.h"
-#include "game/frame/SingletonTemplate.h"
-#include "game/stage/EventList.h"
-#include "game/stage/StageState.h"
+#include "game/play/IStagePlay.h"
+#include "game/play/StageState.h"
 
 namespace engine {
 class Camera;
@@ -39,32 +40,33 @@ class PartEntity;
 class PartManager;
 class StageRoot;
 
-class StageManager : public SingletonTemplate<StageManager> {
+class StageManager : public SingletonTemplate<StageManager>, public IStagePlay {
 public:
     using Clock = std::chrono::system_clock;
 
     std::optional<StageConfig> currentStage;  // none when played without a record
     bool enableNextStage = false;
     bool sceneReady = false;               // the scene was loaded already (direct play): never recorded
-    glm::vec2 forceDirection{0.0f, 0.0f};  // the player's push
-    float forceAngle = 0.0f;               // its direction on the screen, radians
+    // forceDirection, forceAngle (the player's push) and StateChanged come with IStagePlay.
     std::unique_ptr<BallManager> ballManager;
     std::unique_ptr<BallController> ballController;
-    EventList<StageState> StateChanged;
     FailureReason lastFailureReason = FailureReason::Max__;
     std::optional<std::string> lastFailureMessage;
     bool prepareFailure = false;
     std::array<int, 4> failureCount{0, 0, 0, 0};
     // (removed, bomb): both notifications carry the new bomb.
-    EventList<bool, BaseMachinery*> BombChanged;
+    engine::UIEvent<bool, BaseMachinery*> BombChanged;
     Clock::time_point startTime{}, endTime{};
     double startTP2 = 0.0, endTP2 = 0.0;
 
     StageState state() const { return _state; }
     BaseMachinery* currentBomb() const;
-    engine::Camera* currentCamera() const;
-    CameraController* cameraController() const;
-    BallEntity* currentBall() const;
+    engine::Camera* currentCamera() const override;
+    CameraController* cameraController() const override;
+    BallEntity* currentBall() const override;
+    BallController* currentBallController() const override { return ballController.get(); }
+    std::optional<BallStartPoint> currentStartPoint() const override;
+    engine::Transform* bulletRoot() const override;
     ArticleManager* articleManager() const;
     PartEntity* currentPart() const;
     PartManager* partManager() const { return _partMgr.get(); }
@@ -98,7 +100,11 @@ public:
     void StopBombTimer(BaseMachinery* bomb);
 
     void BoardcastMessageToMachinery(const std::string& methodName, const engine::Value& parameter,
-                                     engine::SendMessageOptions options);
+                                     engine::SendMessageOptions options) override;
+
+    // The singleton's own (IStagePlay has the same names for the floors below).
+    using SingletonTemplate<StageManager>::inst;
+    using SingletonTemplate<StageManager>::HasInstance;
 
 private:
     friend class SingletonTemplate<StageManager>;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/frame/SceneNode.h"
+#include "game/core/SceneNode.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/timing/ETimerProvider.h"
 #include "game/timing/ITimer.h"
 #include "game/timing/ITimerProvider.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 #include "game/ball/BallEntity.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/EBallType.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/stage/ArticleManager.h"
 #include "game/stage/StageManager.h"
@@ -106,13 +106,13 @@ void UIGame::Awake() {
 void UIGame::OnEnable() {
     engine::Ref<UIGame> self(this);
     if (!_bombId)
-        _bombId = StageManager::inst().BombChanged.Add([self](bool removed, BaseMachinery* bomb) {
+        _bombId = StageManager::inst().BombChanged.AddListener([self](bool removed, BaseMachinery* bomb) {
             if (self) self->OnBombChanged(removed, bomb);
         });
 }
 
 void UIGame::OnDisable() {
-    if (_bombId && StageManager::HasInstance()) StageManager::inst().BombChanged.Remove(_bombId);
+    if (_bombId && StageManager::HasInstance()) StageManager::inst().BombChanged.RemoveListener(_bombId);
     _bombId = 0;
     timer = 0.0f;
     Show(bombParent, false);
@@ -124,11 +124,12 @@ void UIGame::OnOpen(const UIArgs& args) {
     StageManager& stage = StageManager::inst();
     engine::Ref<UIGame> self(this);
     if (stage.ballManager)
-        _barrelId = stage.ballManager->BarrelChanged.Add([self](BallExchangerBase*, BallExchangerBase*) {
-            if (self) self->RefreshBallPanel();
-        });
+        _barrelId =
+            stage.ballManager->BarrelChanged.AddListener([self](BallExchangerBase*, BallExchangerBase*) {
+                if (self) self->RefreshBallPanel();
+            });
     if (ArticleManager* articles = stage.articleManager())
-        _articleId = articles->ArticleChanged.Add(
+        _articleId = articles->ArticleChanged.AddListener(
             [self](const std::vector<const ArticleInfomation*>&, ArticleChangedAction, engine::Transform*) {
                 if (self) self->RefreshPropPanel();
             });
@@ -149,9 +150,10 @@ void UIGame::OnClose() {
 void UIGame::Unsubscribe() {
     if (!StageManager::HasInstance()) return;
     StageManager& stage = StageManager::inst();
-    if (_barrelId && stage.ballManager) stage.ballManager->BarrelChanged.Remove(_barrelId);
+    if (_barrelId && stage.ballManager) stage.ballManager->BarrelChanged.RemoveListener(_barrelId);
     if (_articleId)
-        if (ArticleManager* articles = stage.articleManager()) articles->ArticleChanged.Remove(_articleId);
+        if (ArticleManager* articles = stage.articleManager())
+            articles->ArticleChanged.RemoveListener(_articleId);
     _barrelId = _articleId = 0;
 }
 

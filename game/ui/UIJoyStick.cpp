@@ -17,7 +17,7 @@
 #include "game/ball/BallController.h"
 #include "game/ball/JoyStickMath.h"
 #include "game/camera/CameraController.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIEventTriggerListener.h"
 #include "game/ui/UIManager.h"
@@ -83,7 +83,7 @@ void UIJoyStick::OnDestroy() {
     engine::Input::RemoveListener(_focusId);
     engine::Input::RemoveListener(_pauseId);
     if (_pausedId && StageManager::HasInstance() && StageManager::inst().ballController)
-        StageManager::inst().ballController->ControlPaused.Remove(_pausedId);
+        StageManager::inst().ballController->ControlPaused.RemoveListener(_pausedId);
     _pausedId = 0;
 }
 
@@ -121,9 +121,9 @@ void UIJoyStick::OnOpen(const UIArgs& args) {
     UIBase::OnOpen(args);
     // The ball controller belongs to the stage manager, which may have been made anew.
     if (BallController* c = StageManager::inst().ballController.get()) {
-        if (_pausedId) c->ControlPaused.Remove(_pausedId);
+        if (_pausedId) c->ControlPaused.RemoveListener(_pausedId);
         engine::Ref<UIJoyStick> self(this);
-        _pausedId = c->ControlPaused.Add([self](int counter) {
+        _pausedId = c->ControlPaused.AddListener([self](int counter) {
             if (self && counter > 0) self->CancelDrag();
         });
     }

@@ -8,12 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/core/CommonEx.h"
+#include "game/core/StateNameDefine.h"
+#include "game/core/StateRequest.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
-#include "game/frame/CommonEx.h"
-#include "game/frame/GameManager.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/stage/StageEntry.h"
 #include "game/ui/TweenSequence.h"
 #include "game/ui/UIManager.h"
 
@@ -153,10 +154,10 @@ void UIGameLoading::OnTap() {
     UIManager::inst().CloseUI<UIGameLoading>();
     int first = FirstStageId();
     if (GameArchive::inst().IsStagePassed(first))
-        GameManager::inst().SwitchState(StateNameDefine::Main);
+        RequestState(StateNameDefine::Main);
     else
         // Not passed yet, so it is the archive's current stage: its settlement offers the next one.
-        GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(first), engine::Value(true)});
+        PlayStage({.stageId = first, .enableNextStage = true});
 }
 
 void UIGameLoading::OnKeyDown(int key) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/TypeInfo.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 #include "game/ui/EUILayer.h"
 #include "game/ui/UIArgs.h"
 #include "game/ui/UIBase.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 #include "game/ui/TweenSequence.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMessages.h"

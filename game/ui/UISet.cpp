@@ -16,12 +16,12 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/StageConfig.h"
 #include "game/effects/QualityController.h"
-#include "game/frame/CommonEx.h"
-#include "game/frame/GameManager.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/core/CommonEx.h"
+#include "game/core/StateRequest.h"
+#include "game/core/StateNameDefine.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/AudioSwitches.h"
-#include "game/ui/StageEntry.h"
+#include "game/ui/PlayableStage.h"
 #include "game/ui/UIChoose.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIManager.h"
@@ -272,7 +272,7 @@ void UISet::ChooseChapter() {
     if (disableChoose) return;
     Leave([] {
         StageManager::inst().Exit();
-        GameManager::inst().SwitchState(StateNameDefine::Main);
+        RequestState(StateNameDefine::Main);
         UIManager::inst().OpenUI<UIChoose>(EUILayer::Guide);
     });
 }
@@ -284,7 +284,7 @@ void UISet::RestartStage() {
         if (stage.currentStage) id = stage.currentStage->id;
         stage.Exit();
         if (!id) {
-            GameManager::inst().SwitchState(StateNameDefine::Main);
+            RequestState(StateNameDefine::Main);
             return;
         }
         const StageConfig* current = GameArchive::inst().currentStage();

@@ -17,13 +17,13 @@
 #include "game/data/LanguageDefine.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/StageConfig.h"
-#include "game/frame/CommonEx.h"
-#include "game/frame/GameManager.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/core/CommonEx.h"
+#include "game/core/StateRequest.h"
+#include "game/core/StateNameDefine.h"
 #include "game/rating/RatingManager.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 #include "game/stage/StageManager.h"
-#include "game/ui/StageEntry.h"
+#include "game/ui/PlayableStage.h"
 #include "game/ui/TextFormat.h"
 #include "game/ui/TweenSequence.h"
 #include "game/ui/UIManager.h"
@@ -181,7 +181,7 @@ void UISettlement::OnNext() {
     GameArchive& archive = GameArchive::inst();
     const StageConfig* current = archive.allChapterPassed() ? nullptr : archive.currentStage();
     if (!current) {
-        GameManager::inst().SwitchState(StateNameDefine::Main);
+        RequestState(StateNameDefine::Main);
         return;
     }
     EnterStage(current->id, true);
@@ -194,7 +194,7 @@ void UISettlement::OnReplay() {
     if (stage.currentStage) id = stage.currentStage->id;
     stage.Exit();
     if (!id) {
-        GameManager::inst().SwitchState(StateNameDefine::Main);
+        RequestState(StateNameDefine::Main);
         return;
     }
     const StageConfig* current = GameArchive::inst().currentStage();
@@ -204,7 +204,7 @@ void UISettlement::OnReplay() {
 void UISettlement::OnReturn() {
     UIManager::inst().CloseUI<UISettlement>();
     StageManager::inst().Exit();
-    GameManager::inst().SwitchState(StateNameDefine::Main);
+    RequestState(StateNameDefine::Main);
 }
 
 void UISettlement::OnRating() {

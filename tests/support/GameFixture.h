@@ -20,8 +20,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
+#include "game/core/SingletonRegistry.h"
+#include "game/frame/GameBoot.h"
 #include "game/frame/Launch.h"
-#include "game/frame/SingletonRegistry.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {
@@ -29,36 +30,20 @@ namespace testsupport {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clean();
-        engine::UserFolders::SetUserDir(userDir.Path());
-        engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
-        engine::InstallEngineSystems();
+        game::GameBoot::Reset();
+        game::GameBoot::Boot(ROLLWORK_ASSETS_DIR, userDir.Path());
         engine::StoredSettings::ResetForTests();
     }
-    void TearDown() override { Clean(); }
+    void TearDown() override { game::GameBoot::Reset(); }
 
     void RunFrames(int n) { runner.RunFrames(n); }
     void RunSeconds(float seconds) { runner.RunSeconds(seconds); }
-    bool RunUntil(const std::function<bool()>& done, float limitSeconds) { return runner.RunUntil(done, limitSeconds); }
+    bool RunUntil(const std::function<bool()>& done, float limitSeconds) {
+        return runner.RunUntil(done, limitSeconds);
+    }
 
     TempDir userDir;
     engine::HeadlessRunner runner{1.0f / 60.0f};
-
-private:
-    static void Clean() {
-        engine::RoutineRunner::Clear();
-        engine::TweenManager::Get().Clear();
-        engine::World::Get().Reset();
-        engine::PhysicsWorld::Get().Reset();
-        engine::LayerSettings::Get().CollideAll();
-        game::SingletonRegistry::DestroyAll();
-        game::Launch::mainLaunch.Reset();
-        engine::MainLoop::Get().ClearHooks();
-        engine::MainLoop::Get().ResetTime();
-        engine::MainThreadQueue::Clear();
-        engine::Input::Reset();
-        engine::AssetStore::Get().Clear();
-    }
 };
 
 }  // namespace testsupport

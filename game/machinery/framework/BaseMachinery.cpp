@@ -2,9 +2,9 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/TriggerProxy.h"
-#include "game/stage/PartEntity.h"
-#include "game/stage/StageHooks.h"
 #include "game/timing/TimerManager.h"
+#include "game/data/StageHooks.h"
+#include "game/play/MachineryPart.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void BaseMachinery::OnDestroy() {
     ReleaseOwnedCallbacks();
     if (PartEntity* pe = _entity) {
         _entity = nullptr;
-        pe->RemoveMachinery(this);
+        if (MachineryPart::RemoveMachinery) MachineryPart::RemoveMachinery(*pe, this);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryMessages.h"
 #include "game/machinery/framework/RestoreComponents.h"
-#include "game/stage/PartEntity.h"
+#include "game/play/MachineryPart.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ void EnterSaveTransformMachinery::Clear() {
 
 void ResetAgentMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     BaseMachinery::OnInit(mgr, pe);
-    if (pe) pe->ForceReset(this);
+    if (pe && MachineryPart::ForceReset) MachineryPart::ForceReset(*pe, this);
 }
 
 void ResetAgentMachinery::ResetAsync() {

@@ -5,8 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/stage/StageManager.h"
-#include "game/stage/StageRoot.h"
+#include "game/play/IStagePlay.h"
 
 namespace game {
 
@@ -25,8 +24,7 @@ ShowAlert* ShowAlert::Create(const engine::GameObject* alertTemplate, const glm:
                              float alertTime) {
     if (!alertTemplate) return nullptr;
     engine::Transform* parent = nullptr;
-    if (StageManager::HasInstance())
-        if (StageRoot* root = StageManager::inst().stageRoot()) parent = root->bulletRoot.Get();
+    if (IStagePlay::HasInstance()) parent = IStagePlay::inst().bulletRoot();
     engine::GameObject* copy = engine::Instantiate(alertTemplate, parent);
     ShowAlert* alert = copy->GetComponent<ShowAlert>();
     if (!alert) alert = copy->AddComponent<ShowAlert>();

@@ -73,7 +73,7 @@ TEST_F(BallTest, AddingAnExchangerAlreadyInTheBarrelMovesItToTheEnd) {
     FakeExchanger* a = Exchanger("A", EBallType::Wood);
     FakeExchanger* b = Exchanger("B", EBallType::Stone);
     std::vector<std::pair<game::BallExchangerBase*, game::BallExchangerBase*>> events;
-    manager->BarrelChanged.Add([&](game::BallExchangerBase* add, game::BallExchangerBase* remove) {
+    manager->BarrelChanged.AddListener([&](game::BallExchangerBase* add, game::BallExchangerBase* remove) {
         events.emplace_back(add, remove);
     });
     manager->AddBarrel(a);
@@ -111,7 +111,8 @@ TEST_F(BallTest, OrderBallPutsTheWantedKindsFirst) {
         for (std::size_t i = 0; i < c.barrel.size(); ++i)
             manager->AddBarrel(Exchanger(std::to_string(i), c.barrel[i]));
         int events = 0;
-        manager->BarrelChanged.Add([&](game::BallExchangerBase*, game::BallExchangerBase*) { ++events; });
+        manager->BarrelChanged.AddListener(
+            [&](game::BallExchangerBase*, game::BallExchangerBase*) { ++events; });
         manager->OrderBall(c.wanted);
         EXPECT_EQ(Names(), c.expected);
         EXPECT_EQ(events, 1);
@@ -165,7 +166,7 @@ TEST_F(BallTest, SwitchingKeepsThePlaceAndDestroyingWithoutSignalsIsSilent) {
 TEST_F(BallTest, PausesNestAndStartFreesThem) {
     game::BallController& control = *game::StageManager::inst().ballController;
     std::vector<int> events;
-    control.ControlPaused.Add([&](int counter) { events.push_back(counter); });
+    control.ControlPaused.AddListener([&](int counter) { events.push_back(counter); });
     control.pauseControl();
     control.pauseControl();
     control.resumeControl();

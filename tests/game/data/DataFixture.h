@@ -19,8 +19,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/data/GameConfig.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/frame/GameBoot.h"
 #include "game/timing/WaitValue.h"
 #include "tests/support/TestSupport.h"
 
@@ -57,13 +58,7 @@ protected:
         engine::UserFolders::SetUserDir({});
         engine::StoredSettings::ResetForTests();
     }
-    static void Clean() {
-        engine::RoutineRunner::Clear();
-        engine::World::Get().Reset();
-        game::SingletonRegistry::DestroyAll();
-        engine::MainThreadQueue::Clear();
-        engine::MainLoop::Get().ResetTime();
-    }
+    static void Clean() { game::GameBoot::Reset(); }
 
     // Frames until `done` holds; worker threads run on the wall clock, so this waits at most
     // 10 real seconds, sleeping a little between frames.

@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/effects/QualityController.h"
 #include "game/frame/GameManager.h"
-#include "game/frame/SingletonRegistry.h"
 #include "tests/support/GameFixture.h"
 
 using engine::RenderSystem;

@@ -19,16 +19,17 @@
 #include "engine/ui/Text.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallEntity.h"
+#include "game/core/StateNameDefine.h"
 #include "game/data/ArchiveFile.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Launch.h"
-#include "game/frame/StateNameDefine.h"
 #include "game/frame/State_Stage.h"
 #include "game/machinery/framework/ResetMachineries.h"
 #include "game/stage/ArticleManager.h"
+#include "game/stage/StageEntry.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIFailureReson.h"
 #include "game/ui/UIGame.h"
@@ -208,18 +209,18 @@ TEST_F(DirectPlayTest, APassCancelsAPendingFailWarning) {
     EXPECT_FALSE(ui().IsOpen<UIFailWarning>());
 }
 
-// A switch to the current state changes nothing; a stage is re-entered through Empty, which
-// leaves it and loads it afresh. (From the main scene: its entry component survives the reload.)
+// A switch to the current state changes nothing; playing a stage from the Stage state goes
+// through Empty, which leaves it, and loads it afresh. (From the main scene: its entry component survives the
+// reload.)
 TEST_F(GameFlowTest, TheStageIsReenteredThroughEmpty) {
     StartMainScene();
     Script(Tap(0.0, {540.0f, 960.0f}));
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
-    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(1), engine::Value(false)});
+    GameManager::inst().SwitchState(StateNameDefine::Stage);
     RunFrames(2);
     EXPECT_EQ(Stage().state(), StageState::Playing);
     Stage().Exit();
-    GameManager::inst().SwitchState(StateNameDefine::Empty);
-    GameManager::inst().SwitchState(StateNameDefine::Stage, {engine::Value(1), engine::Value(false)});
+    ASSERT_TRUE(PlayStage({.stageId = 1}));
     EXPECT_TRUE(ui().IsOpen<UILoading>());
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 20.0f));
     EXPECT_TRUE(ui().IsOpen<UIGame>());

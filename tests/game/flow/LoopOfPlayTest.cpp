@@ -25,7 +25,7 @@
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/frame/GameManager.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/core/StateNameDefine.h"
 #include "game/rating/RatingManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIChoose.h"

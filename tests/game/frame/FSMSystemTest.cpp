@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/StateNameDefine.h"
 #include "game/frame/FSMSystem.h"
-#include "game/frame/StateNameDefine.h"
 #include "game/frame/State_Empty.h"
 
 namespace {

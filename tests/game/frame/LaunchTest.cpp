@@ -4,10 +4,10 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/StateNameDefine.h"
 #include "game/frame/FSMSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Launch.h"
-#include "game/frame/StateNameDefine.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;

@@ -2,9 +2,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/StateNameDefine.h"
+#include "game/frame/GameBoot.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Launch.h"
-#include "game/frame/StateNameDefine.h"
 #include "game/stage/StageManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -12,18 +13,13 @@ using namespace game;
 
 namespace {
 
-// Direct play of the first stage through the Stage game state, as `rollwork --stage 1` does:
-// the stage's scene is loaded, its entry component starts the game in Stage.
+// Direct play of the first stage through the Stage game state, started as `rollwork --stage 1`
+// starts it: the stage's scene is loaded, its entry component starts the game in Stage.
 class StateStageTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Stage_1_1"));
-        auto* entry = engine::GameObject::Create("StageLaunch");
-        entry->SetActive(false);
-        auto* launch = entry->AddComponent<Launch>();
-        launch->stageID = 1;
-        entry->SetActive(true);
+        ASSERT_TRUE(GameBoot::StartStage({.stageId = 1, .directPlay = true}));
         bool playing = RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 10.0f);
         ASSERT_TRUE(playing) << "state " << int(StageManager::inst().state()) << " in " << (GameManager::inst().State ? GameManager::inst().State->CurrentState()->Name() : "none");
     }

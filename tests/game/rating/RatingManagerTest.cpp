@@ -2,7 +2,7 @@
 // letters and pictures by score, and what the settle step of the stage state hands them.
 #include <gtest/gtest.h>
 
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/rating/RatingManager.h"
 #include "game/stage/ArticleManager.h"
 #include "tests/support/GameFixture.h"

@@ -30,8 +30,8 @@ TEST(ArticleManagerTest, AResetTakesBackOnlyTheCurrentPartsBookings) {
     b.Loot(b.part2, 7, 1);
     b.Loot(b.part3, 7, 2);
     std::vector<ArticleChangedAction> stageEvents;
-    b.stage.ArticleChanged.Add([&](const std::vector<const game::ArticleInfomation*>& changed,
-                                   ArticleChangedAction action, engine::Transform*) {
+    b.stage.ArticleChanged.AddListener([&](const std::vector<const game::ArticleInfomation*>& changed,
+                                           ArticleChangedAction action, engine::Transform*) {
         stageEvents.push_back(action);
         EXPECT_EQ(changed.size(), 1u);
     });
@@ -73,8 +73,8 @@ TEST(ArticleManagerTest, PiecesCollectedTwiceAndUsedOnceStayOnce) {
 TEST(ArticleManagerTest, UsingAnUnknownArticleMakesASilentRecord) {
     ArticleManager m;
     int events = 0;
-    m.ArticleChanged.Add([&](const std::vector<const game::ArticleInfomation*>&, ArticleChangedAction,
-                             engine::Transform*) { ++events; });
+    m.ArticleChanged.AddListener([&](const std::vector<const game::ArticleInfomation*>&, ArticleChangedAction,
+                                     engine::Transform*) { ++events; });
     m.UseCount(nullptr, 9, 2);
     m.Loot(nullptr, 10, 1);  // no record: nothing
     EXPECT_EQ(events, 0);
@@ -85,7 +85,7 @@ TEST(ArticleManagerTest, UsingAnUnknownArticleMakesASilentRecord) {
     EXPECT_FALSE((ArticleUseConditional{0, 1, 0}.isValid()));
     m.Clear();
     EXPECT_TRUE(m.articles().empty());
-    EXPECT_EQ(m.ArticleChanged.Count(), 0u);
+    EXPECT_EQ(m.ArticleChanged.listenerCount(), 0);
 }
 
 TEST(ArticleManagerTest, CountRequirementsCompareHeldWithWanted) {

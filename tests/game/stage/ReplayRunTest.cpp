@@ -86,7 +86,7 @@ protected:
         record = game::GameConfig::inst().FindStage(kStageId);
         // The journal hears each state before the driver acts on it, so a Reset is seen before
         // the Play it causes.
-        StageManager::inst().StateChanged.Add([this](StageState s) { OnState(s); });
+        StageManager::inst().StateChanged.AddListener([this](StageState s) { OnState(s); });
         DriveLikeStageState();
     }
 

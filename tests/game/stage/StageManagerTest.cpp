@@ -66,7 +66,7 @@ TEST_F(StageManagerTest, SettingTheSameStateTwiceNotifiesOnce) {
     BuildAndEnter();
     StageManager& stage = StageManager::inst();
     int playing = 0;
-    stage.StateChanged.Add([&](StageState s) { playing += s == StageState::Playing; });
+    stage.StateChanged.AddListener([&](StageState s) { playing += s == StageState::Playing; });
     stage.Play(false);
     EXPECT_EQ(playing, 0);
     EXPECT_EQ(stage.state(), StageState::Playing);
@@ -190,7 +190,7 @@ TEST_F(StageManagerTest, BombCountdownsRaiseTheirEvents) {
     std::vector<std::pair<bool, game::BaseMachinery*>> events;
     std::vector<game::BaseMachinery*> stopped;
     game::StageHooks::stopBombCountdown = [&](game::BaseMachinery* b) { stopped.push_back(b); };
-    stage.BombChanged.Add(
+    stage.BombChanged.AddListener(
         [&](bool removed, game::BaseMachinery* bomb) { events.emplace_back(removed, bomb); });
     stage.StartBombTimer(first);
     stage.StartBombTimer(first);

@@ -17,10 +17,10 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
+#include "game/data/StageAssets.h"
 #include "game/stage/EndPointEntity.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageAssets.h"
 #include "game/stage/StartPointEntity.h"
 #include "tests/game/stage/StageTestSupport.h"
 

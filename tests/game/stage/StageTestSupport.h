@@ -22,9 +22,9 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/EditorJoyStick.h"
 #include "game/data/AssetManager.h"
+#include "game/data/StageHooks.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/machinery/framework/BaseMachinery.h"
-#include "game/stage/StageHooks.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "tests/support/GameFixture.h"
@@ -78,10 +78,7 @@ protected:
         engine::PhysicsWorld::Get().Reset();
         engine::Time::timeScale = 1.0f;
         game::StageHooks::Clear();
-        engine::AssetStore::Get().SetRoot(ROLLWORK_ASSETS_DIR);
-        engine::InstallEngineSystems();
-        game::AssetManager::inst().Init();
-        game::TimerManager::inst().Init();
+        game::GameBoot::StartStageServices();
         engine::GameObject* host = engine::GameObject::Create("StageTestDriver");
         engine::DontDestroyOnLoad(host);
         driver = host->AddComponent<StageTestDriver>();
@@ -102,7 +99,7 @@ protected:
     // failure (0 s after a restart), Play(false) after Reset.
     void DriveLikeStageState() {
         game::StageManager& stage = game::StageManager::inst();
-        stage.StateChanged.Add([this](game::StageState s) {
+        stage.StateChanged.AddListener([this](game::StageState s) {
             game::StageManager& sm = game::StageManager::inst();
             states.push_back(s);
             if (s == game::StageState::Loaded)

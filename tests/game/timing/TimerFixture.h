@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/timing/TimerManager.h"
 
 namespace timingtest {

@@ -1,4 +1,4 @@
-#include "game/ui/StageEntry.h"
+#include "game/ui/PlayableStage.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageDefine.h"
 #include "game/data/LanguageManager.h"
-#include "game/frame/FSMSystem.h"
-#include "game/frame/GameManager.h"
-#include "game/frame/StateNameDefine.h"
+#include "game/core/StateNameDefine.h"
+#include "game/core/StateRequest.h"
+#include "game/stage/StageEntry.h"
 #include "game/ui/TextFormat.h"
 #include "game/ui/UIMessageBox.h"
 
@@ -31,23 +31,14 @@ void ShowStageNotPlayable(int stageId) {
         LanguageManager::inst().GetText(LanguageDefine::Names::OK), nullptr);
 }
 
-namespace {
-bool InState(const std::string& name) {
-    GameManager& game = GameManager::inst();
-    return game.State && game.State->IsInState(name);
-}
-}  // namespace
-
 bool EnterStage(int stageId, bool enableNextStage) {
-    GameManager& game = GameManager::inst();
     if (!IsStagePlayable(stageId)) {
         ShowStageNotPlayable(stageId);
-        if (!InState(StateNameDefine::Main)) game.SwitchState(StateNameDefine::Main);
+        // From the chapter screen this changes nothing: a switch to the current state is ignored.
+        RequestState(StateNameDefine::Main);
         return false;
     }
-    if (InState(StateNameDefine::Stage)) game.SwitchState(StateNameDefine::Empty);
-    game.SwitchState(StateNameDefine::Stage, {engine::Value(stageId), engine::Value(enableNextStage)});
-    return true;
+    return PlayStage({.stageId = stageId, .enableNextStage = enableNextStage});
 }
 
 }  // namespace game

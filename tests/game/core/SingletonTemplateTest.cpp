@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/SingletonRegistry.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonRegistry.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The name-keyed game event manager.
-#include "game/frame/EventManager.h"
+#include "game/core/EventManager.h"
 
 #include <algorithm>
 

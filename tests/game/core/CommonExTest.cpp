@@ -3,9 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
+#include "game/core/SceneNode.h"
 #include "game/frame/Launch.h"
-#include "game/frame/SceneNode.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;

@@ -1,9 +1,11 @@
-#include "game/frame/SceneNode.h"
+#include "game/core/SceneNode.h"
 
 namespace game {
 
 SceneNode::SceneNode(engine::GameObject* object)
-    : transform(object ? object->transform() : nullptr), sceneObject(object), enabled(object && object->activeSelf()) {}
+    : transform(object ? object->transform() : nullptr),
+      sceneObject(object),
+      enabled(object && object->activeSelf()) {}
 
 void SceneNode::SetActive(bool flag) {
     if (sceneObject) sceneObject->SetActive(flag);

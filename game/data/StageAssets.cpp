@@ -1,4 +1,4 @@
-#include "game/stage/StageAssets.h"
+#include "game/data/StageAssets.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 
 namespace game {
 

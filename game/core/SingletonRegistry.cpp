@@ -1,5 +1,5 @@
 // Teardown list of the plain singletons.
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "game/frame/SingletonTemplate.h"
+#include "game/core/SingletonTemplate.h"
 
 namespace game {
 

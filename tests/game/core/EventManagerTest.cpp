@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/EventCommond.h"
-#include "game/frame/EventManager.h"
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/EventCommond.h"
+#include "game/core/EventManager.h"
+#include "game/core/SingletonRegistry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/frame/CommonEx.h"
+#include "game/core/CommonEx.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 // The one way the screens start a stage (chapter screen, settlement, in-game menu): it checks that
 // the stage can be played at all, tells the player when it cannot, and goes through the `Empty`
-// state when a stage is playing already (a switch to the current state is ignored).
+// state when a stage is playing already (a switch to the current state is ignored); a stage that
+// can be played is entered through the game's one typed entry, PlayStage.
 #pragma once
 
 namespace game {

@@ -4,7 +4,7 @@
 // only a derived class can be built; the friend lets inst() reach a private constructor.
 #pragma once
 
-#include "game/frame/SingletonRegistry.h"
+#include "game/core/SingletonRegistry.h"
 
 namespace game {
 
