@@ -34,6 +34,9 @@ struct FieldReadContext {
 
     // Reports a problem with the value at jsonPath.
     void Problem(const std::string& what);
+    // Reports a value of another kind than the field's: "expected <kind>, got <value>". Out of
+    // line: GCC 12 warns falsely (-Warray-bounds) about the string concatenation when inlined.
+    void WrongKind(const char* expected, const nlohmann::json& got);
     // Resolves `{"ref": path, "component": type}` after the tree is built; `assign` receives the
     // found object (a GameObject, or the named component on it) or null, and answers whether it
     // fits the field (so that the resolver can report a mismatch or pick a fitting component).
@@ -53,29 +56,33 @@ struct PlainFieldTraits {
     static void Copy(V& dst, const V& src, const RefRemap&) { dst = src; }
 };
 
-#define ENGINE_SIMPLE_FIELD(Type, Name, Check)                                               \
+#define ENGINE_SIMPLE_FIELD(Type, Name, Check, Value)                                        \
     template <>                                                                               \
     struct FieldTraits<Type> : PlainFieldTraits<Type> {                                       \
         static const char* TypeName() { return Name; }                                        \
         static bool Read(Type& out, const nlohmann::json& j, FieldReadContext& ctx) {         \
             if (!(Check)) {                                                                   \
-                ctx.Problem(std::string("expected ") + Name + ", got " + j.dump());           \
+                ctx.WrongKind(Name, j);                                                       \
                 return false;                                                                 \
             }                                                                                 \
-            out = j.get<Type>();                                                              \
+            out = (Value);                                                                    \
             return true;                                                                      \
         }                                                                                     \
         static nlohmann::json Write(const Type& v) { return v; }                              \
     };
 
-ENGINE_SIMPLE_FIELD(bool, "bool", j.is_boolean() || j.is_number_integer())
-ENGINE_SIMPLE_FIELD(int, "int", j.is_number_integer())
-ENGINE_SIMPLE_FIELD(std::uint32_t, "uint", j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0))
-ENGINE_SIMPLE_FIELD(std::int64_t, "long", j.is_number_integer())
-ENGINE_SIMPLE_FIELD(std::uint64_t, "ulong", j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0))
-ENGINE_SIMPLE_FIELD(float, "float", j.is_number())
-ENGINE_SIMPLE_FIELD(double, "double", j.is_number())
-ENGINE_SIMPLE_FIELD(std::string, "string", j.is_string())
+// A bool may be written as an integer (0 is false); JSON's reader itself takes only true/false.
+ENGINE_SIMPLE_FIELD(bool, "bool", j.is_boolean() || j.is_number_integer(),
+                    j.is_boolean() ? j.get<bool>() : j.get<std::int64_t>() != 0)
+ENGINE_SIMPLE_FIELD(int, "int", j.is_number_integer(), j.get<int>())
+ENGINE_SIMPLE_FIELD(std::uint32_t, "uint", j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0),
+                    j.get<std::uint32_t>())
+ENGINE_SIMPLE_FIELD(std::int64_t, "long", j.is_number_integer(), j.get<std::int64_t>())
+ENGINE_SIMPLE_FIELD(std::uint64_t, "ulong", j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0),
+                    j.get<std::uint64_t>())
+ENGINE_SIMPLE_FIELD(float, "float", j.is_number(), j.get<float>())
+ENGINE_SIMPLE_FIELD(double, "double", j.is_number(), j.get<double>())
+ENGINE_SIMPLE_FIELD(std::string, "string", j.is_string(), j.get<std::string>())
 #undef ENGINE_SIMPLE_FIELD
 
 namespace detail {

@@ -151,6 +151,28 @@ TEST_F(Templates, UnloadedPrototypesReadNullAndLoadAgain) {
     EXPECT_NE(again->transform()->Find("LeftLamp/Extra"), nullptr);
 }
 
+// A bool field takes true/false or an integer (non-zero is true); reading an integer once threw
+// out of the load.
+TEST_F(Templates, BoolFieldsTakeBooleansAndIntegers) {
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"false", false}, {"1", true}, {"0", false}, {"-7", true}};
+    testsupport::TempDir dir;
+    AssetStore::Get().SetRoot(dir.Path());
+    int index = 0;
+    for (const auto& [value, lit] : cases) {
+        SCOPED_TRACE(value);
+        std::string name = "Bool" + std::to_string(index++);
+        testsupport::WriteFile(
+            dir / (name + ".json"),
+            std::string(R"({"components": [{"type": "TestLamp", "lit": )") + value + "}]}");
+        LogCapture log;
+        GameObject* o = AssetStore::Get().LoadTemplate(name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+        EXPECT_EQ(o->GetComponent<TestLamp>()->lit, lit);
+    }
+}
+
 // Each bad input gives exactly one warning or error line naming the file and the JSON path, and
 // what is good in the same template still loads.
 TEST_F(Templates, EachBadInputGivesOneLineWithFileAndPath) {
