@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)archive.currentStage();
     (void)archive.allChapterPassed();
 
-    nlohmann::ordered_json language = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::ordered_json language =
+        nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!language.is_discarded()) {
         LanguageManager::inst().Load(language);
         (void)LanguageManager::inst().GetText(1);

@@ -20,7 +20,14 @@ void QuietLog() {
 
 namespace {
 std::filesystem::path MakeScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rollwork-fuzz-XXXXXX").string();
+    // In memory when the system has such a folder: the stores under test sync every write to disk,
+    // which would make a run of millions of inputs crawl.
+    std::error_code ec;
+    std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "rollwork-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         Fail("cannot make a scratch folder");
     }
@@ -34,10 +41,7 @@ void RemoveScratchDir() {
 }  // namespace
 
 const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path made = MakeScratchDir();
-        return made;
-    }();
+    static const std::filesystem::path dir = MakeScratchDir();
     static const bool cleanupRegistered = (std::atexit(RemoveScratchDir), true);
     (void)cleanupRegistered;
     return dir;

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(StoredSettings::FilePath(), fuzz::AsText(data, size));
 
     // Keys of each kind the game uses, read as every kind.
-    for (const char* key : {"PlayerName", "_Quality_Num", "AUDIO_EFFECT_VOLUM_KEY", "currentLanguageType", ""}) {
+    for (const char* key :
+         {"PlayerName", "_Quality_Num", "AUDIO_EFFECT_VOLUM_KEY", "currentLanguageType", ""}) {
         (void)StoredSettings::GetInt(key, 7);
         (void)StoredSettings::GetFloat(key, 0.5f);
         (void)StoredSettings::GetString(key, "none");

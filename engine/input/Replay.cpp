@@ -269,6 +269,10 @@ bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out
         r.Error("$", fmt::format("not valid JSON (at byte {})", e.byte));
         errors.insert(errors.end(), found.begin(), found.end());
         return false;
+    } catch (const json::out_of_range&) {  // a number too large for a double, such as 1e999
+        r.Error("$", "not valid JSON (a number out of range)");
+        errors.insert(errors.end(), found.begin(), found.end());
+        return false;
     }
     if (!doc.is_object()) {
         r.Error("$", "not a JSON object");

@@ -224,6 +224,7 @@ TEST_F(Templates, EachBadInputGivesOneLineWithFileAndPath) {
          R"({"components": [{"type": "Transform"}, {"type": "TestLamp", "count": 3}]})",
          ": /components/0/type:", true},
         {"malformed JSON", "{\"name\": \"X\",\n  \"components\": [", ": malformed JSON: ", false},
+        {"a number beyond a double", R"({"scale": [1e999, 1, 1]})", ": malformed JSON: ", false},
         {"root not an object", R"([{"name": "X"}])", ": /:", false},
     };
     testsupport::TempDir dir;

@@ -220,6 +220,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithTheirPath) {
     const Case cases[] = {
         {"", "x.json: $: not valid JSON"},
         {"{\"version\": 1, \"events\": [", "x.json: $: not valid JSON"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1e999, \"quit\": true}]}", "x.json: $: not valid JSON"},
         {"[1, 2]", "x.json: $: not a JSON object"},
         {"{\"events\": []}", "x.json: $: missing \"version\""},
         {"{\"version\": 2, \"events\": []}", "x.json: $.version: version 2 is not 1"},
