@@ -16,6 +16,8 @@ void FieldReadContext::WrongKind(const char* expected, const nlohmann::json& got
 
 namespace detail {
 
+std::string ArrayTypeName(const char* element) { return std::string("array of ") + element; }
+
 bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* names, FieldReadContext& ctx,
                 const char* typeName) {
     if (j.is_array() && static_cast<int>(j.size()) == n) {

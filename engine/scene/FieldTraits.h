@@ -86,6 +86,9 @@ ENGINE_SIMPLE_FIELD(std::string, "string", j.is_string(), j.get<std::string>())
 #undef ENGINE_SIMPLE_FIELD
 
 namespace detail {
+// "array of <element>". Out of line: GCC 12 warns falsely (-Warray-bounds) about the concatenation
+// when it is inlined into every field registration.
+std::string ArrayTypeName(const char* element);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* names, FieldReadContext& ctx,
                 const char* typeName);
 }
@@ -173,7 +176,7 @@ struct FieldTraits<Ref<T>> {
 template <typename V>
 struct FieldTraits<std::vector<V>> {
     static std::string& NameStore() {
-        static std::string n = std::string("array of ") + FieldTraits<V>::TypeName();
+        static std::string n = detail::ArrayTypeName(FieldTraits<V>::TypeName());
         return n;
     }
     static const char* TypeName() { return NameStore().c_str(); }
