@@ -1,6 +1,7 @@
 # Helpers that keep each module's CMakeLists.txt a few lines long.
 
-set(ROLLWORK_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+set(ROLLWORK_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  $<$<BOOL:${ROLLWORK_WERROR}>:-Werror>)
 
 # rollwork_library(NAME DIR dir [DIRS dirs...] [DEPS targets...] [PCH headers... [SHARED_PCH] |
 #                  PCH_FROM target] [INCLUDE_ROOT root])

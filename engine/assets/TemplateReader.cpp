@@ -365,7 +365,7 @@ private:
 std::shared_ptr<nlohmann::json> TemplateReader::Parse(const std::string& text, const std::string& file) {
     try {
         return std::make_shared<json>(json::parse(text));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // malformed, or a number too large for a double
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without the tag
         if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)

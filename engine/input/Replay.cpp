@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
@@ -75,11 +77,21 @@ public:
             if (!known) Error(path, fmt::format("unknown member \"{}\"", it.key()));
         }
     }
+    // The member as a number a float holds (positions and scrolls are floats): a larger one would
+    // become infinite and could not be written back.
+    std::optional<float> Float(const json& obj, const char* name, const std::string& path) {
+        auto v = Number(obj, name, path);
+        if (v && std::fabs(*v) > std::numeric_limits<float>::max()) {
+            Error(path + "." + name, "too large");
+            return std::nullopt;
+        }
+        return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+    }
     std::optional<glm::vec2> Position(const json& obj, const std::string& path) {
-        auto x = Number(obj, "x", path);
-        auto y = Number(obj, "y", path);
+        auto x = Float(obj, "x", path);
+        auto y = Float(obj, "y", path);
         if (!x || !y) return std::nullopt;
-        return glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+        return glm::vec2(*x, *y);
     }
 
 private:
@@ -160,8 +172,10 @@ std::optional<InputEvent> ReadEvent(Reader& r, const json& e, const std::string&
     } else if (kind == "scroll") {
         r.OnlyMembers(e, path, {"t", "scroll"});
         const json& s = e["scroll"];
-        bool ok = s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number() &&
-                  std::isfinite(s[0].get<double>()) && std::isfinite(s[1].get<double>());
+        auto fitsFloat = [](const json& v) {
+            return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        bool ok = s.is_array() && s.size() == 2 && fitsFloat(s[0]) && fitsFloat(s[1]);
         if (!ok) r.Error(kindPath, "not [x, y]");
         if (!t || !ok) return std::nullopt;
         ev = InputEvent::MakeScroll(*t, glm::vec2(s[0].get<float>(), s[1].get<float>()));
@@ -269,6 +283,10 @@ bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out
         r.Error("$", fmt::format("not valid JSON (at byte {})", e.byte));
         errors.insert(errors.end(), found.begin(), found.end());
         return false;
+    } catch (const json::out_of_range&) {  // a number too large for a double, such as 1e999
+        r.Error("$", "not valid JSON (a number out of range)");
+        errors.insert(errors.end(), found.begin(), found.end());
+        return false;
     }
     if (!doc.is_object()) {
         r.Error("$", "not a JSON object");
@@ -280,7 +298,8 @@ bool ParseReplay(std::string_view text, std::string_view sourceName, Replay& out
     auto version = r.Number(doc, "version", "$");
     if (version && *version != 1) r.Error("$.version", fmt::format("version {} is not 1", *version));
     if (auto frame = r.Number(doc, "frameSeconds", "$", false)) {
-        if (*frame <= 0 || *frame > 1)
+        // Checked as the float it is kept in: a tiny length would round to 0.
+        if (*frame > 1 || static_cast<float>(std::max(*frame, 0.0)) <= 0)
             r.Error("$.frameSeconds", "not within (0, 1] seconds");
         else
             replay.frameSeconds = static_cast<float>(*frame);

@@ -10,7 +10,13 @@ void FieldReadContext::Problem(const std::string& what) {
     if (problems) problems->push_back(file + ": " + jsonPath + ": " + what);
 }
 
+void FieldReadContext::WrongKind(const char* expected, const nlohmann::json& got) {
+    Problem(std::string("expected ") + expected + ", got " + got.dump());
+}
+
 namespace detail {
+
+std::string ArrayTypeName(const char* element) { return std::string("array of ") + element; }
 
 bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* names, FieldReadContext& ctx,
                 const char* typeName) {

@@ -38,6 +38,9 @@ struct FieldReadContext {
 
     // Reports a problem with the value at jsonPath.
     void Problem(const std::string& what);
+    // Reports a value of another kind than the field's: "expected <kind>, got <value>". Out of
+    // line: GCC 12 warns falsely (-Warray-bounds) about the string concatenation when inlined.
+    void WrongKind(const char* expected, const nlohmann::json& got);
     // Resolves `{"ref": path, "component": type}` after the tree is built; `assign` receives the
     // found object (a GameObject, or the named component on it) or null, and answers whether it
     // fits the field (so that the resolver can report a mismatch or pick a fitting component).
@@ -78,7 +81,7 @@ bool IntegerFits(const nlohmann::json& j) {
         static const char* TypeName() { return Name; }                                        \
         static bool Read(Type& out, const nlohmann::json& j, FieldReadContext& ctx) {         \
             if (!(Check)) {                                                                   \
-                ctx.Problem(std::string("expected ") + Name + ", got " + j.dump());           \
+                ctx.WrongKind(Name, j);                                                       \
                 return false;                                                                 \
             }                                                                                 \
             out = j.get<Type>();                                                              \
@@ -98,6 +101,9 @@ ENGINE_SIMPLE_FIELD(std::string, "string", j.is_string())
 #undef ENGINE_SIMPLE_FIELD
 
 namespace detail {
+// "array of <element>". Out of line: GCC 12 warns falsely (-Warray-bounds) about the concatenation
+// when it is inlined into every field registration.
+std::string ArrayTypeName(const char* element);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* names, FieldReadContext& ctx,
                 const char* typeName);
 }
@@ -185,7 +191,7 @@ struct FieldTraits<Ref<T>> {
 template <typename V>
 struct FieldTraits<std::vector<V>> {
     static std::string& NameStore() {
-        static std::string n = std::string("array of ") + FieldTraits<V>::TypeName();
+        static std::string n = detail::ArrayTypeName(FieldTraits<V>::TypeName());
         return n;
     }
     static const char* TypeName() { return NameStore().c_str(); }

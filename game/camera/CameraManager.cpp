@@ -1,5 +1,7 @@
 #include "game/camera/CameraManager.h"
 
+#include <fmt/core.h>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -38,8 +40,9 @@ void CameraManager::Exit() {
     engine::Camera* cam = _camera.Get();
     if (!cam) return;
     // The template's prototype carries the settings as they were designed; reading it makes no copy.
+    // Formatted rather than concatenated: GCC 12 warns falsely (-Warray-bounds) about the inlined "+".
     engine::GameObject* prototype = engine::AssetStore::Get().LoadTemplate(
-        std::string(StageSetting::StageTemplateFolder) + StageSetting::StageCamera);
+        fmt::format("{}{}", StageSetting::StageTemplateFolder, StageSetting::StageCamera));
     engine::Camera* source = prototype ? prototype->GetComponentInChildren<engine::Camera>(true) : nullptr;
     if (!source) return;
     cam->clearFlags = source->clearFlags;

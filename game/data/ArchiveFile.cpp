@@ -123,7 +123,7 @@ void Merge(std::string_view text, ArchiveMaps& maps) {
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // malformed, or a number too large for a double
         throw std::runtime_error(e.what());
     }
     if (!root.is_object()) return;

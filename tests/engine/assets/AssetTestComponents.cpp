@@ -9,6 +9,7 @@ ENGINE_ENUM(LampMode, {{"Steady", 0}, {"Blink", 1}});
 ENGINE_REGISTER(TestLamp, engine::Behaviour) {
     type.Field("power", &TestLamp::power);
     type.Field("count", &TestLamp::count);
+    type.Field("lit", &TestLamp::lit);
     type.Field("label", &TestLamp::label);
     type.Field("offset", &TestLamp::offset);
     type.Field("mode", &TestLamp::mode);

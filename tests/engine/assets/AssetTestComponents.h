@@ -19,6 +19,7 @@ class TestLamp : public engine::Behaviour {
 public:
     float power = 1.0f;
     int count = 0;
+    bool lit = false;
     std::string label;
     glm::vec3 offset{0.0f};
     LampMode mode = LampMode::Steady;

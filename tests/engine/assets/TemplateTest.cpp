@@ -151,6 +151,34 @@ TEST_F(Templates, UnloadedPrototypesReadNullAndLoadAgain) {
     EXPECT_NE(again->transform()->Find("LeftLamp/Extra"), nullptr);
 }
 
+// A bool field takes true/false or an integer (non-zero is true); reading an integer once threw
+// out of the load.
+TEST_F(Templates, BoolFieldsTakeOnlyBooleans) {
+    // An integer is a wrong kind of value: one problem line, the field keeps its default, and the
+    // load goes on (the JSON reader itself would throw on it).
+    struct Case {
+        const char* value;
+        bool lit;
+        std::size_t problems;
+    };
+    const Case cases[] = {{"true", true, 0}, {"false", false, 0}, {"1", false, 1}, {"0", false, 1}, {"-7", false, 1}};
+    testsupport::TempDir dir;
+    AssetStore::Get().SetRoot(dir.Path());
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string name = "Bool" + std::to_string(index++);
+        testsupport::WriteFile(
+            dir / (name + ".json"),
+            std::string(R"({"components": [{"type": "TestLamp", "lit": )") + c.value + "}]}");
+        LogCapture log;
+        GameObject* o = AssetStore::Get().LoadTemplate(name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), c.problems);
+        EXPECT_EQ(o->GetComponent<TestLamp>()->lit, c.lit);
+    }
+}
+
 // Each bad input gives exactly one warning or error line naming the file and the JSON path, and
 // what is good in the same template still loads.
 TEST_F(Templates, EachBadInputGivesOneLineWithFileAndPath) {
@@ -202,6 +230,7 @@ TEST_F(Templates, EachBadInputGivesOneLineWithFileAndPath) {
          R"({"components": [{"type": "Transform"}, {"type": "TestLamp", "count": 3}]})",
          ": /components/0/type:", true},
         {"malformed JSON", "{\"name\": \"X\",\n  \"components\": [", ": malformed JSON: ", false},
+        {"a number beyond a double", R"({"scale": [1e999, 1, 1]})", ": malformed JSON: ", false},
         {"root not an object", R"([{"name": "X"}])", ": /:", false},
     };
     testsupport::TempDir dir;

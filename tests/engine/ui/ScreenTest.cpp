@@ -110,7 +110,9 @@ TEST_F(ScreenTest, SampleScreenPictureMatchesItsReference) {
     int uiCalls = RenderSystem::Get().GetDrawCallCount();
     EXPECT_LE(uiCalls, 6) << "quads reordered into few batches where no overlap forbids it";
 
-    if (std::getenv("ROLLWORK_UPDATE_PICTURES")) ASSERT_TRUE(WritePng(kReference, rgba, w, h));
+    if (std::getenv("ROLLWORK_UPDATE_PICTURES")) {
+        ASSERT_TRUE(WritePng(kReference, rgba, w, h));
+    }
     int rw = 0, rh = 0, n = 0;
     unsigned char* ref = stbi_load(kReference.c_str(), &rw, &rh, &n, 4);
     ASSERT_NE(ref, nullptr) << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at "

@@ -234,6 +234,7 @@ TEST_F(GameArchiveTest, LoadsEveryKindOfFileAsFarAsItCan) {
          true, 3, 2, 1, 8},
         {"not JSON", R"({"stage": [{"name": 101, "value": tr)", false, 0, 0, 0, 1},
         {"empty file", "", false, 0, 0, 0, 1},
+        {"a number beyond a double", R"({"stage": [{"name": 1e999, "value": true}]})", false, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
