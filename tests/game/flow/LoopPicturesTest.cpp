@@ -137,7 +137,9 @@ TEST_P(LoopPicturesTest, MatchesItsReferencePicture) {
     Picture picture = Draw();
     const std::string reference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/" + shot.name + ".png";
     ASSERT_EQ(picture.width, kWidth);
-    if (testsupport::UpdatingPictures()) ASSERT_TRUE(testsupport::WriteReference(reference, picture));
+    if (testsupport::UpdatingPictures()) {
+        ASSERT_TRUE(testsupport::WriteReference(reference, picture));
+    }
     Picture expected;
     ASSERT_TRUE(LoadPng(reference, expected))
         << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
