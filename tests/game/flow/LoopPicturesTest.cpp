@@ -135,7 +135,10 @@ TEST_P(LoopPicturesTest, MatchesItsReferencePicture) {
     }
     RunSeconds(1.5f);  // every opening animation has ended
     Picture picture = Draw();
-    const std::string reference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/" + shot.name + ".png";
+    // Appended piece by piece: GCC 12 warns falsely about a chain of + on a temporary string.
+    std::string reference = ROLLWORK_FIXTURES_DIR "/render/";
+    reference += shot.name;
+    reference += ".png";
     ASSERT_EQ(picture.width, kWidth);
     if (testsupport::UpdatingPictures()) {
         ASSERT_TRUE(testsupport::WriteReference(reference, picture));

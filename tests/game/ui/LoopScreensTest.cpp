@@ -119,9 +119,13 @@ TEST_F(LoopScreensTest, SettlementRatingDisplayByScore) {
         EXPECT_EQ(Shown(s->singleRectTransform.Get()), c.single) << c.score;
         EXPECT_EQ(Shown(s->doubleRectTransform.Get()), c.twoLetters) << c.score;
         EXPECT_EQ(Shown(s->thridRectTransform.Get()), c.threeLetters) << c.score;
-        if (c.single) EXPECT_EQ(SpriteOf(s->singleImage.Get()), c.rating) << c.score;
+        if (c.single) {
+            EXPECT_EQ(SpriteOf(s->singleImage.Get()), c.rating) << c.score;
+        }
         EXPECT_EQ(Shown(s->lightImage.Get()), *c.light != 0) << c.score;
-        if (*c.light) EXPECT_EQ(SpriteOf(s->lightImage.Get()), c.light) << c.score;
+        if (*c.light) {
+            EXPECT_EQ(SpriteOf(s->lightImage.Get()), c.light) << c.score;
+        }
     }
 }
 
