@@ -1,7 +1,10 @@
-// Stage 14 (Stage_3_4): its scene loads cleanly, and a pilot steering by the axes, as a player
-// would with the keys, lowers the drawbridge from its pad, rides the fan's updraft onto the ledge,
-// leans against the side belt and passes the stage. With ROLLWORK_RECORD_REPLAY=1 the pilot's axes
-// are written to assets/Replays/14.json.
+// Stages 14 and 15 (Stage_3_4, Stage_3_5): each scene loads cleanly; a pilot steering by the axes,
+// as a player would with the keys, passes each part by part; the shipped replay passes it twice with
+// the same ball. With ROLLWORK_RECORD_REPLAY=1 the pilot's axes are written to assets/Replays/<id>.json.
+//   14: lower the drawbridge from its pad, ride the fan's updraft onto the ledge, lean against the
+//       side belt.
+//   15: raise the lifting track from its pad, take a run-up to the spring board over the gap, turn
+//       the bridge from its pad and cross into the garden.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,7 +40,6 @@ using game::StageState;
 
 namespace {
 
-constexpr int kStageId = 14;
 constexpr int kDecideEvery = 6;  // 0.1 s at 60 frames a second
 
 class PilotInput : public engine::InputBackend {
@@ -72,14 +74,45 @@ struct Waypoint {
     float wait = 0.0f;  // seconds to hold still once there
 };
 
-class Stage14Test : public StageFixture {
+struct StageRoute {
+    int id;
+    const char* scene;
+    std::vector<Waypoint> route;
+};
+
+// Over the pad (the bridge falls), back to the middle, across the bridge to part 2; into the
+// updraft, wait to rise, push over the ledge into part 3; along the belt leaning right.
+const StageRoute kStage14 = {14,
+                             "Stage_3_4",
+                             {{{2.0f, 0, 5.0f}, 3.0f, 1.6f},
+                              {{0, 0, 10.0f}, 3.0f},
+                              {{0, 0, 22.0f}, 4.0f},
+                              {{0, 0, 31.5f}, 2.5f, 3.0f},
+                              {{0, 2.2f, 37.5f}, 1.5f},
+                              {{0, 2.2f, 57.5f}, 3.0f}}};
+// Onto the amber pad and wait for the track to rise, off onto the ledge; a run-up over the spring
+// board across the gap; onto the bridge pad and wait for the turn, across into the garden.
+const StageRoute kStage15 = {15,
+                             "Stage_3_5",
+                             {{{0, 0, 8.0f}, 3.0f},
+                              {{-2.0f, 0, 12.5f}, 1.5f, 4.0f},
+                              {{-2.0f, 1.5f, 17.0f}, 1.5f},
+                              {{0, 1.5f, 20.0f}, 3.0f},
+                              {{0, 1.5f, 25.0f}, 3.5f},
+                              {{0, 1.5f, 30.0f}, 3.5f},
+                              {{0, 1.5f, 31.5f}, 1.5f},
+                              {{0, 1.5f, 34.0f}, 1.5f, 1.5f},
+                              {{0, 1.5f, 45.0f}, 2.5f},
+                              {{0, 1.5f, 49.5f}, 2.0f}}};
+
+class ChapterThreeStageTest : public StageFixture, public ::testing::WithParamInterface<const StageRoute*> {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
         game::CameraManager::inst().Init();
         engine::RoutineHandle loading = Start(game::GameConfig::inst().LoadAsync());
         ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 5.0f));
-        record = game::GameConfig::inst().FindStage(kStageId);
+        record = game::GameConfig::inst().FindStage(GetParam()->id);
         ASSERT_NE(record, nullptr);
         DriveLikeStageState();
     }
@@ -97,7 +130,7 @@ protected:
     // ball's position every 10 frames in `samples`.
     bool PlayReplay(std::vector<float>& samples) {
         engine::Replay replay;
-        EXPECT_TRUE(engine::LoadReplay(ROLLWORK_ASSETS_DIR "/Replays/14.json", replay));
+        EXPECT_TRUE(engine::LoadReplay(ReplayFile(), replay));
         runner = engine::HeadlessRunner(replay.frameSeconds);
         EnterStage();
         engine::Input::SetBackend(std::make_unique<engine::ScriptedInput>(replay.events));
@@ -136,16 +169,19 @@ protected:
         game::CameraManager::inst().Init();
         engine::RoutineHandle loading = Start(game::GameConfig::inst().LoadAsync());
         ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 5.0f));
-        record = game::GameConfig::inst().FindStage(kStageId);
+        record = game::GameConfig::inst().FindStage(GetParam()->id);
         DriveLikeStageState();
+    }
+    std::string ReplayFile() const {
+        return std::string(ROLLWORK_ASSETS_DIR) + "/Replays/" + std::to_string(GetParam()->id) + ".json";
     }
     const game::StageConfig* record = nullptr;
 };
 
-TEST_F(Stage14Test, TheShippedReplayPassesTwiceWithTheSameBall) {
+TEST_P(ChapterThreeStageTest, TheShippedReplayPassesTwiceWithTheSameBall) {
     std::vector<float> first, second;
     // The replay steers blind: a change to the stage's geometry needs a new recording
-    // (ROLLWORK_RECORD_REPLAY=1 test_game_mechanisms --gtest_filter=Stage14Test.APilot*).
+    // (ROLLWORK_RECORD_REPLAY=1 test_game_mechanisms --gtest_filter=ChapterThreeStageTest.APilot*).
     ASSERT_TRUE(PlayReplay(first)) << "record the replay again if the stage changed";
     Reboot();
     ASSERT_TRUE(PlayReplay(second));
@@ -155,15 +191,15 @@ TEST_F(Stage14Test, TheShippedReplayPassesTwiceWithTheSameBall) {
     WaitForTheArchive();
 }
 
-TEST_F(Stage14Test, TheSceneLoadsWithoutProblems) {
+TEST_P(ChapterThreeStageTest, TheSceneLoadsWithoutProblems) {
     engine::LogCapture log;
-    ASSERT_EQ(record->scene, "Stage_3_4");
-    ASSERT_TRUE(engine::SceneManager::LoadScene("Stage_3_4"));
+    ASSERT_EQ(record->scene, GetParam()->scene);
+    ASSERT_TRUE(engine::SceneManager::LoadScene(GetParam()->scene));
     for (const auto& line : log.Lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
 
-TEST_F(Stage14Test, APilotOnTheAxesPassesItPartByPart) {
+TEST_P(ChapterThreeStageTest, APilotOnTheAxesPassesItPartByPart) {
     const bool recording = [] {
         const char* v = std::getenv("ROLLWORK_RECORD_REPLAY");
         return v && std::string(v) == "1";
@@ -178,11 +214,7 @@ TEST_F(Stage14Test, APilotOnTheAxesPassesItPartByPart) {
     engine::InputRecorder* tape = recorder.get();
     engine::Input::SetBackend(std::move(recorder));
 
-    // Over the pad (the bridge falls), back to the middle, across the bridge to part 2; into the
-    // updraft, wait to rise, push over the ledge into part 3; along the belt leaning right.
-    const std::vector<Waypoint> route = {{{2.0f, 0, 5.0f}, 3.0f, 1.6f}, {{0, 0, 10.0f}, 3.0f},
-                                         {{0, 0, 22.0f}, 4.0f},         {{0, 0, 31.5f}, 2.5f, 3.0f},
-                                         {{0, 2.2f, 37.5f}, 1.5f},      {{0, 2.2f, 57.5f}, 3.0f}};
+    const std::vector<Waypoint>& route = GetParam()->route;
     std::size_t next = 0;
     float holding = 0.0f;
     std::vector<int> partsSeen = {PartIndex()};
@@ -235,8 +267,13 @@ TEST_F(Stage14Test, APilotOnTheAxesPassesItPartByPart) {
         engine::Replay replay = tape->replay();
         for (engine::InputEvent& e : replay.events) e.t = std::round(e.t * 1000.0) / 1000.0;
         std::string text = engine::ReplayToJson(replay);
-        ASSERT_TRUE(engine::WriteFileAtomically(ROLLWORK_ASSETS_DIR "/Replays/14.json", text));
+        ASSERT_TRUE(engine::WriteFileAtomically(ReplayFile(), text));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, ChapterThreeStageTest, ::testing::Values(&kStage14, &kStage15),
+                         [](const ::testing::TestParamInfo<const StageRoute*>& info) {
+                             return "Stage" + std::to_string(info.param->id);
+                         });
 
 }  // namespace
