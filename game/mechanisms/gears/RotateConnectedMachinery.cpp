@@ -129,6 +129,8 @@ void RotateConnectedMachinery::Clear() {
 
 void RotateConnectedMachinery::OnDestroy() {
     rotateTweener.Kill();
+    // A turner destroyed mid-turn must not leave the ball frozen.
+    ReleaseBall();
     BaseMachinery::OnDestroy();
 }
 
