@@ -1,10 +1,12 @@
-// Stages 14 and 15 (Stage_3_4, Stage_3_5): each scene loads cleanly; a pilot steering by the axes,
-// as a player would with the keys, passes each part by part; the shipped replay passes it twice with
+// Stages 14, 15 and 16 (Stage_3_4, Stage_3_5, Stage_3_6): each scene loads cleanly; a pilot steering by the
+// axes, as a player would with the keys, passes each part by part; the shipped replay passes it twice with
 // the same ball. With ROLLWORK_RECORD_REPLAY=1 the pilot's axes are written to assets/Replays/<id>.json.
 //   14: lower the drawbridge from its pad, ride the fan's updraft onto the ledge, lean against the
 //       side belt.
 //   15: raise the lifting track from its pad, take a run-up to the spring board over the gap, turn
 //       the bridge from its pad and cross into the garden.
+//   16: slip past two pistons in turn, weave between tar pads and baffles, ride the updraft to the
+//       summit and whirl through the ring to the goal.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/Replay.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/ball/BallEntity.h"
@@ -32,6 +35,7 @@
 #include "game/data/GameConfig.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
+#include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -71,8 +75,20 @@ glm::vec2 AxesFor(glm::vec2 worldXZ, float strength, float cameraYawDegrees, flo
 struct Waypoint {
     glm::vec3 at;
     float speed;
-    float wait = 0.0f;  // seconds to hold still once there
+    float wait = 0.0f;          // seconds to hold still once there
+    bool (*ready)() = nullptr;  // and, when given, until this answers true
 };
+
+// Stage 16's pistons: one is clear to pass when it draws back with its face out of the way.
+template <char Piston>
+bool PistonDrawsBack() {
+    game::StageRoot* root = StageManager::inst().stageRoot();
+    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
+    engine::Transform* arm =
+        map ? map->Find(std::string("Part_1/Component/Piston_") + Piston + "/Arm") : nullptr;
+    auto* body = arm ? arm->gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
+    return body && body->velocity().x < -0.1f && arm->position().x < -3.5f;
+}
 
 struct StageRoute {
     int id;
@@ -104,6 +120,25 @@ const StageRoute kStage15 = {15,
                               {{0, 1.5f, 34.0f}, 1.5f, 1.5f},
                               {{0, 1.5f, 45.0f}, 2.5f},
                               {{0, 1.5f, 49.5f}, 2.0f}}};
+
+// Wait for piston A to draw back and slip past it, again for piston B; weave between the tar pads
+// and the baffles; into the updraft, over the summit's edge, through the whirling ring to the goal.
+const StageRoute kStage16 = {16,
+                             "Stage_3_6",
+                             {{{0, 0, 7.0f}, 2.0f},
+                              {{0, 0, 9.0f}, 1.0f, 0.0f, &PistonDrawsBack<'A'>},
+                              {{0, 0, 13.0f}, 3.5f, 0.0f, &PistonDrawsBack<'B'>},
+                              {{0, 0, 20.0f}, 3.0f},
+                              {{0, 0, 26.5f}, 3.0f},
+                              {{-1.0f, 0, 29.5f}, 2.0f},
+                              {{0.9f, 0, 33.0f}, 2.0f},
+                              {{0.8f, 0, 35.5f}, 2.0f},
+                              {{-0.9f, 0, 38.3f}, 2.0f},
+                              {{-1.2f, 0, 40.0f}, 2.0f},
+                              {{0, 0, 44.0f}, 2.5f},
+                              {{0, 0, 49.0f}, 2.0f, 3.0f},
+                              {{0, 3.0f, 54.0f}, 1.5f},
+                              {{0, 3.0f, 59.5f}, 2.5f}}};
 
 class ChapterThreeStageTest : public StageFixture, public ::testing::WithParamInterface<const StageRoute*> {
 protected:
@@ -231,7 +266,8 @@ TEST_P(ChapterThreeStageTest, APilotOnTheAxesPassesItPartByPart) {
                 to.y = 0.0f;
                 if (glm::length(to) < 0.8f && next + 1 < route.size()) {
                     holding += kDecideEvery * frameSeconds;
-                    if (holding >= route[next].wait) ++next, holding = 0.0f;
+                    if (holding >= route[next].wait && (!route[next].ready || route[next].ready()))
+                        ++next, holding = 0.0f;
                 }
                 to = route[next].at - p;
                 to.y = 0.0f;
@@ -271,7 +307,7 @@ TEST_P(ChapterThreeStageTest, APilotOnTheAxesPassesItPartByPart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ChapterThreeStageTest, ::testing::Values(&kStage14, &kStage15),
+INSTANTIATE_TEST_SUITE_P(Stages, ChapterThreeStageTest, ::testing::Values(&kStage14, &kStage15, &kStage16),
                          [](const ::testing::TestParamInfo<const StageRoute*>& info) {
                              return "Stage" + std::to_string(info.param->id);
                          });
