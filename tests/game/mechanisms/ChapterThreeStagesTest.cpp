@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -33,6 +34,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
+#include "game/mechanisms/doors/QuaternionAngle.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
 #include "game/stage/StageRoot.h"
@@ -94,7 +96,25 @@ struct StageRoute {
     int id;
     const char* scene;
     std::vector<Waypoint> route;
+    void (*afterPass)() = nullptr;  // what the stage should look like once passed
 };
+
+engine::Transform* MapNode(const std::string& path) {
+    game::StageRoot* root = StageManager::inst().stageRoot();
+    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
+    return map ? map->Find(path) : nullptr;
+}
+
+// The lowered bridge turned its winch three times as far and raised the counterweight on its rack
+// by pi^2/360 a degree.
+void Stage14AfterPass() {
+    engine::Transform* weight = MapNode("Part_1/Component/Counterweight/Weight");
+    engine::Transform* cog = MapNode("Part_1/Component/WinchCog/Cog");
+    ASSERT_NE(weight, nullptr);
+    ASSERT_NE(cog, nullptr);
+    EXPECT_NEAR(weight->localPosition().y, 0.5f + 90.0f * 0.027415568f, 0.02f);
+    EXPECT_NEAR(game::QuaternionAngle(cog->localRotation(), glm::quat(1, 0, 0, 0)), 90.0f, 0.5f);
+}
 
 // Over the pad (the bridge falls), back to the middle, across the bridge to part 2; into the
 // updraft, wait to rise, push over the ledge into part 3; along the belt leaning right.
@@ -105,7 +125,8 @@ const StageRoute kStage14 = {14,
                               {{0, 0, 22.0f}, 4.0f},
                               {{0, 0, 31.5f}, 2.5f, 3.0f},
                               {{0, 2.2f, 37.5f}, 1.5f},
-                              {{0, 2.2f, 57.5f}, 3.0f}}};
+                              {{0, 2.2f, 57.5f}, 3.0f}},
+                             &Stage14AfterPass};
 // Onto the amber pad and wait for the track to rise, off onto the ledge; a run-up over the spring
 // board across the gap; onto the bridge pad and wait for the turn, across into the garden.
 const StageRoute kStage15 = {15,
@@ -297,6 +318,7 @@ TEST_P(ChapterThreeStageTest, APilotOnTheAxesPassesItPartByPart) {
                                                  << " " << at.z << ", failures " << stage.failureCount[0];
     EXPECT_EQ(partsSeen, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(stage.failureCount[0], 0);
+    if (GetParam()->afterPass) GetParam()->afterPass();
     WaitForTheArchive();
 
     if (recording) {
