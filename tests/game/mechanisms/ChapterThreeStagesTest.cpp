@@ -127,6 +127,21 @@ const StageRoute kStage14 = {14,
                               {{0, 2.2f, 37.5f}, 1.5f},
                               {{0, 2.2f, 57.5f}, 3.0f}},
                              &Stage14AfterPass};
+// The garden grew its crystals, and the old balance, let go when the part started, tipped under
+// its stone.
+void Stage15AfterPass() {
+    for (int i = 0; i < 4; ++i) {
+        engine::Transform* crystal = MapNode("Part_3/Keep/Crystals/Crystal_" + std::to_string(i));
+        ASSERT_NE(crystal, nullptr);
+        EXPECT_TRUE(crystal->gameObject()->activeSelf());
+        EXPECT_EQ(crystal->localScale(), glm::vec3(1.0f));
+    }
+    engine::Transform* beam = MapNode("Part_3/Component/OldBalance/Instance/Beam");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_GT(game::QuaternionAngle(beam->rotation(), glm::quat(1, 0, 0, 0)), 10.0f);
+    EXPECT_GT(beam->right().y, 0.0f);  // the stone's (left) end is down
+}
+
 // Onto the amber pad and wait for the track to rise, off onto the ledge; a run-up over the spring
 // board across the gap; onto the bridge pad and wait for the turn, across into the garden.
 const StageRoute kStage15 = {15,
@@ -140,7 +155,8 @@ const StageRoute kStage15 = {15,
                               {{0, 1.5f, 31.5f}, 1.5f},
                               {{0, 1.5f, 34.0f}, 1.5f, 1.5f},
                               {{0, 1.5f, 45.0f}, 2.5f},
-                              {{0, 1.5f, 49.5f}, 2.0f}}};
+                              {{0, 1.5f, 49.5f}, 2.0f}},
+                             &Stage15AfterPass};
 
 // Wait for piston A to draw back and slip past it, again for piston B; weave between the tar pads
 // and the baffles; into the updraft, over the summit's edge, through the whirling ring to the goal.
