@@ -26,6 +26,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/Replay.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +35,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
+#include "game/mechanisms/doors/FixedJointMachinery.h"
 #include "game/mechanisms/doors/QuaternionAngle.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
@@ -158,6 +160,18 @@ const StageRoute kStage15 = {15,
                               {{0, 1.5f, 49.5f}, 2.0f}},
                              &Stage15AfterPass};
 
+// The summit stood the world upright again, and no tar pad holds anything.
+void Stage16AfterPass() {
+    glm::vec3 g = engine::Physics::gravity();
+    EXPECT_NEAR(g.x, 0.0f, 1e-4f);
+    EXPECT_LT(g.y, -9.0f);
+    for (int i = 1; i <= 3; ++i) {
+        engine::Transform* tar = MapNode("Part_2/Component/Tar_" + std::to_string(i));
+        ASSERT_NE(tar, nullptr);
+        EXPECT_EQ(tar->gameObject()->GetComponent<game::FixedJointMachinery>()->jointTarget(), nullptr);
+    }
+}
+
 // Wait for piston A to draw back and slip past it, again for piston B; weave between the tar pads
 // and the baffles; into the updraft, over the summit's edge, through the whirling ring to the goal.
 const StageRoute kStage16 = {16,
@@ -175,7 +189,8 @@ const StageRoute kStage16 = {16,
                               {{0, 0, 44.0f}, 2.5f},
                               {{0, 0, 49.0f}, 2.0f, 3.0f},
                               {{0, 3.0f, 54.0f}, 1.5f},
-                              {{0, 3.0f, 59.5f}, 2.5f}}};
+                              {{0, 3.0f, 59.5f}, 2.5f}},
+                             &Stage16AfterPass};
 
 class ChapterThreeStageTest : public StageFixture, public ::testing::WithParamInterface<const StageRoute*> {
 protected:
