@@ -142,6 +142,15 @@ void Stage15AfterPass() {
     ASSERT_NE(beam, nullptr);
     EXPECT_GT(game::QuaternionAngle(beam->rotation(), glm::quat(1, 0, 0, 0)), 10.0f);
     EXPECT_GT(beam->right().y, 0.0f);  // the stone's (left) end is down
+    // The lantern still floats where it was hung; the two magnet bobs leaned towards each other.
+    engine::Transform* lantern = MapNode("Part_3/Component/FloatingLantern/Lantern");
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_NEAR(lantern->position().y, 1.5f + 2.5f, 0.3f);
+    engine::Transform* a = MapNode("Part_3/Component/MagnetBob_A");
+    engine::Transform* b = MapNode("Part_3/Component/MagnetBob_B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LT(glm::distance(a->position(), b->position()), 1.1f);
 }
 
 // Onto the amber pad and wait for the track to rise, off onto the ledge; a run-up over the spring
