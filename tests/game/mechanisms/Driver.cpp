@@ -1,0 +1,1 @@
+#include "tests/game/stage/StageTestDriver.inl"
