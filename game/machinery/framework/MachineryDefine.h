@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/machinery/framework/MachineryMessages.h"
+
 namespace engine {
 class Collider;
 class GameObject;
@@ -45,19 +47,6 @@ extern const std::array<const char*, 7> ButtonMachineryOpenMessageNames;
 extern const std::array<const char*, 7> ButtonMachineryCloseMessageNames;
 // The name for `message` on open or close; null for a value out of range.
 const char* ButtonMachineryMessageName(ButtonMachineryMessage message, bool open);
-
-// Message names, used both where a handler is registered and where a message is sent.
-namespace MachineryMessages {
-inline constexpr const char* ButtonMachineryPush = "ButtonMachineryPush";
-inline constexpr const char* ButtonMachineryOpen = "ButtonMachineryOpen";
-inline constexpr const char* ButtonMachineryClose = "ButtonMachineryClose";
-inline constexpr const char* ButtonMachineryIncrement = "ButtonMachineryIncrement";
-inline constexpr const char* ButtonMachineryDecrement = "ButtonMachineryDecrement";
-inline constexpr const char* ButtonMachinerySummator = "ButtonMachinerySummator";
-inline constexpr const char* ButtonMachinerySubtracter = "ButtonMachinerySubtracter";
-// Called by the end of a springy wall's hit animation.
-inline constexpr const char* OnAnimationHitFinished = "OnAnimationHitFinished";
-}  // namespace MachineryMessages
 
 // The tag and layer tests mechanisms use on what enters them.
 struct MachineryTests {

@@ -20,4 +20,8 @@ inline constexpr const char* ButtonMachineryDecrement = "ButtonMachineryDecremen
 inline constexpr const char* ButtonMachinerySummator = "ButtonMachinerySummator";
 inline constexpr const char* ButtonMachinerySubtracter = "ButtonMachinerySubtracter";
 
+// Animation events that mechanism clips call.
+// The end of a springy wall's hit animation.
+inline constexpr const char* OnAnimationHitFinished = "OnAnimationHitFinished";
+
 }  // namespace game::MachineryMessages

@@ -160,16 +160,21 @@ void BarrierGateMachinery::OnDestroy() {
     UniversalMachinery::OnDestroy();
 }
 
-std::optional<std::string> BarrierGateMachinery::CheckMachineryValid() {
-    if (!targetTS.Get()) return std::string("targetTS (the arm) is not set");
-    if (multipleControlMode || stepAngle == 0.0f) return std::nullopt;
-    if (speed == 0.0f) return std::string("speed is 0: the gate never reaches its step");
+void BarrierGateMachinery::CheckMachineryValid(MachineryReport& report) {
+    if (!targetTS.Get()) {
+        report.Problem("targetTS", "the arm is not set");
+        return;
+    }
+    if (multipleControlMode || stepAngle == 0.0f) return;
+    if (speed == 0.0f) {
+        report.Problem("speed", "speed is 0: the gate never reaches its step");
+        return;
+    }
     // The last step is cut short when the step of one physics tick does not divide the angle.
     float steps = std::fabs(stepAngle / (speed * engine::Time::fixedDeltaTime));
     if (std::fabs(steps - std::round(steps)) > 1e-3f)
-        return fmt::format("speed {} turns {:.3f} degrees per step, which does not divide stepAngle {}",
-                           speed, speed * engine::Time::fixedDeltaTime, stepAngle);
-    return std::nullopt;
+        report.Problem("speed", fmt::format("speed {} turns {:.3f} degrees per step, which does not divide stepAngle {}",
+                                            speed, speed * engine::Time::fixedDeltaTime, stepAngle));
 }
 
 }  // namespace game

@@ -39,7 +39,7 @@ public:
     void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
-    std::optional<std::string> CheckMachineryValid() override;
+    void CheckMachineryValid(MachineryReport& report) override;
 
     void ButtonMachineryPush();
     void ButtonMachineryOpen();

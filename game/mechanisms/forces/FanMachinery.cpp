@@ -6,7 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryDefine.h"
-#include "game/stage/StageHooks.h"
+#include "game/data/StageHooks.h"
 
 namespace game {
 

@@ -29,7 +29,7 @@ void GravityMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     // Resets of any part and the stage's end reach the keeper through the stage's state, because a
     // switch of an earlier part is not reset with the current one.
     if (_stateListener == 0 && StageManager::HasInstance()) {
-        _stateListener = StageManager::inst().StateChanged.Add([](StageState state) {
+        _stateListener = StageManager::inst().StateChanged.AddListener([](StageState state) {
             if (state == StageState::Reset)
                 GravityKeeper::OnPartReset();
             else if (state == StageState::Exit)
@@ -40,7 +40,7 @@ void GravityMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
 
 void GravityMachinery::Unsubscribe() {
     if (_stateListener != 0 && StageManager::HasInstance())
-        StageManager::inst().StateChanged.Remove(_stateListener);
+        StageManager::inst().StateChanged.RemoveListener(_stateListener);
     _stateListener = 0;
 }
 

@@ -13,7 +13,7 @@
 #include "game/mechanisms/forces/FanForOtherMachinery.h"
 #include "game/mechanisms/forces/SpringBoard.h"
 #include "game/mechanisms/gears/GearRotateMachinery.h"
-#include "game/stage/StageAssets.h"
+#include "game/data/StageAssets.h"
 #include "tests/game/mechanisms/MechanismTestSupport.h"
 
 using namespace stagetest;

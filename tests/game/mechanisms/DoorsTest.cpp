@@ -117,7 +117,9 @@ TEST_F(BarrierGateTest, ASingleStepStopsExactlyOnItsTargetEvenWhenTheSpeedDoesNo
     };
     for (Case c : {Case{45.0f, 2.2f, false}, Case{40.0f, 2.5f, true}, Case{33.0f, 3.0f, true}}) {
         game::BarrierGateMachinery* gate = MakeGate(c.speed, 90.0f);
-        EXPECT_EQ(gate->CheckMachineryValid().has_value(), c.flagged) << c.speed;
+        game::MachineryReport report;
+        gate->CheckMachineryValid(report);
+        EXPECT_EQ(!report.findings.empty(), c.flagged) << c.speed;
         engine::SendMessage(gate->gameObject(), msg::ButtonMachineryOpen);
         RunSeconds(c.seconds);
         EXPECT_FALSE(gate->isTurning()) << c.speed;

@@ -13,7 +13,7 @@
 #include "game/mechanisms/forces/FanControlMahinery.h"
 #include "game/mechanisms/forces/PassiveSpringMachinery.h"
 #include "game/mechanisms/forces/SuspensionMachinery.h"
-#include "game/stage/StageAssets.h"
+#include "game/data/StageAssets.h"
 #include "tests/game/mechanisms/MechanismTestSupport.h"
 
 using namespace stagetest;
@@ -47,7 +47,9 @@ TEST_F(TemplatesTest, EveryTemplateLoadsSetsUpAndActivatesCleanly) {
         auto* m = go->GetComponent<game::BaseMachinery>();
         ASSERT_NE(m, nullptr) << name;
         InitAndActivate(m);
-        EXPECT_EQ(m->CheckMachineryValid(), std::nullopt) << name;
+        game::MachineryReport report;
+        m->CheckMachineryValid(report);
+        EXPECT_TRUE(report.findings.empty()) << name << ": " << (report.findings.empty() ? "" : report.findings[0].what);
         RunSeconds(0.2f);
         m->ResetAsync();
         m->Clear();
