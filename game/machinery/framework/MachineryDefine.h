@@ -46,6 +46,18 @@ extern const std::array<const char*, 7> ButtonMachineryCloseMessageNames;
 // The name for `message` on open or close; null for a value out of range.
 const char* ButtonMachineryMessageName(ButtonMachineryMessage message, bool open);
 
+// Message names mechanisms send and handle, shared so that a sender and its receiver cannot drift.
+namespace MessageNames {
+inline constexpr const char* Push = "ButtonMachineryPush";
+inline constexpr const char* Open = "ButtonMachineryOpen";
+inline constexpr const char* Close = "ButtonMachineryClose";
+inline constexpr const char* Increment = "ButtonMachineryIncrement";
+inline constexpr const char* Decrement = "ButtonMachineryDecrement";
+inline constexpr const char* Summator = "ButtonMachinerySummator";
+inline constexpr const char* Subtracter = "ButtonMachinerySubtracter";
+inline constexpr const char* Stop = "ButtonMachineryStop";
+}  // namespace MessageNames
+
 // The tag and layer tests mechanisms use on what enters them.
 struct MachineryTests {
     static bool IsBall(const engine::Collider* other);     // tag "Ball"
