@@ -45,12 +45,12 @@ protected:
             if (!ball || !cam || next >= route.size()) return;
             glm::vec3 p = ball->transform()->position();
             glm::vec3 to = glm::vec3(route[next].x, p.y, route[next].z) - p;
-            if (glm::length(to) < 0.8f && next + 1 < route.size()) {
-                if (holdUntil < 0.0) holdUntil = engine::Time::time + route[next].hold;
-                if (engine::Time::time >= holdUntil) {
-                    ++next;
-                    holdUntil = -1.0;
-                }
+            // A hold, once begun, ends by time alone: the ball may be taken meanwhile (a trap).
+            if (holdUntil < 0.0 && glm::length(to) < 0.8f && next + 1 < route.size())
+                holdUntil = engine::Time::time + route[next].hold;
+            if (holdUntil >= 0.0 && engine::Time::time >= holdUntil) {
+                ++next;
+                holdUntil = -1.0;
             }
             glm::vec3 v = ball->GetVelocity();
             v.y = 0.0f;
