@@ -13,18 +13,18 @@ ENGINE_REGISTER(CheckPaperMachinery, BaseMachinery) {
     type.Field("checkObject", &CheckPaperMachinery::checkObject);
 }
 
-void HoldUnlessBallKind(engine::Transform* checkObject, const engine::Collider* player, const char* kind,
-                        bool invert) {
+void SetKinematicByBallKind(engine::Transform* checkObject, const engine::Collider* player, const char* kind,
+                            bool kinematicForKind) {
     if (!checkObject || !MachineryTests::IsPlayer(player)) return;
     engine::Rigidbody* body = checkObject->gameObject()->GetComponent<engine::Rigidbody>();
     if (!body) return;
     const bool isKind = player->gameObject()->name().find(kind) != std::string::npos;
-    body->isKinematic = invert ? isKind : !isKind;
+    body->isKinematic = isKind == kinematicForKind;
 }
 
 void CheckPaperMachinery::OnTriggerStay(engine::Collider* other) {
-    // Paper moves it: kinematic for every other kind.
-    HoldUnlessBallKind(checkObject.Get(), other, "paper", false);
+    // Held still under a paper ball, free under any other.
+    SetKinematicByBallKind(checkObject.Get(), other, "paper", true);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// CheckPaperMachinery: while the player's ball rolls in its volume, holds a body still unless the
-// ball is of paper (a light ball may move it, a heavy one may not).
+// CheckPaperMachinery: while the player's ball rolls in its volume, holds a body still when the ball
+// is of paper and lets it go under any other (a plank that only a light ball can cross).
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -20,9 +20,10 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
 };
 
-// Sets `checkObject`'s body kinematic unless the player's ball name contains `freeingKind`
-// (`invert` reverses it); nothing when the body is missing.
-void HoldUnlessBallKind(engine::Transform* checkObject, const engine::Collider* player,
-                        const char* freeingKind, bool invert);
+// While the player's ball is in a check's volume: `checkObject`'s body is kinematic exactly when the
+// ball's object name contains `kind` (`kinematicForKind`) or exactly when it does not (otherwise);
+// nothing for other bodies or without a body to set.
+void SetKinematicByBallKind(engine::Transform* checkObject, const engine::Collider* player, const char* kind,
+                            bool kinematicForKind);
 
 }  // namespace game

@@ -10,8 +10,8 @@ ENGINE_REGISTER(CheckStoneMachinery, UniversalMachinery) {
 }
 
 void CheckStoneMachinery::OnTriggerStay(engine::Collider* other) {
-    // Stone frees it: non-kinematic for stone, kinematic otherwise.
-    HoldUnlessBallKind(checkObject.Get(), other, "stone", true);
+    // Free under a stone ball, held still under any other.
+    SetKinematicByBallKind(checkObject.Get(), other, "stone", false);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// CheckStoneMachinery: while the player's ball rolls in its volume, lets a body move only when the
-// ball is of stone (only a heavy ball can push it).
+// CheckStoneMachinery: while the player's ball rolls in its volume, lets a body go when the ball is
+// of stone and holds it still under any other (a thin plank that breaks under a heavy ball).
 #pragma once
 
 #include "engine/core/Ref.h"

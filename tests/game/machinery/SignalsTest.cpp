@@ -12,6 +12,8 @@
 #include "game/machinery/signals/CheckMangerMachinery.h"
 #include "game/machinery/signals/CheckOrderColliderMachinery.h"
 #include "game/machinery/signals/CheckOrderMangerMachinery.h"
+#include "game/machinery/signals/CheckPaperMachinery.h"
+#include "game/machinery/signals/CheckStoneMachinery.h"
 #include "game/machinery/signals/ControllOthersMachinery.h"
 #include "game/machinery/signals/DelayMessageMachinery.h"
 #include "game/machinery/signals/DisableControllMachinery.h"
@@ -262,6 +264,44 @@ TEST_F(SignalsTest, HeldBodiesAreReleasedByThePlayersFirstEntryOnly) {
     Move(player, {0, 1, -20});
     Move(player, {0, 1, 20});
     EXPECT_TRUE(hold->released());
+}
+
+}  // namespace
+
+namespace {
+
+// The checks read the kind from the player's object name: paper holds its body still, stone frees
+// its body; other kinds do the opposite; bodies not on the player's layer change nothing.
+TEST_F(SignalsTest, ThePaperAndStoneChecksSetTheirBodyByTheBallsKind) {
+    engine::GameObject* plank = Body("Plank", "Untagged", {0, 5, 40});
+    auto* paperCheck = stagetest::TriggerBox("PaperCheck", component->transform(), {0, 1, 10}, {2, 2, 2})
+                           ->AddComponent<game::CheckPaperMachinery>();
+    auto* stoneCheck = stagetest::TriggerBox("StoneCheck", component->transform(), {0, 1, 20}, {2, 2, 2})
+                           ->AddComponent<game::CheckStoneMachinery>();
+    paperCheck->checkObject = plank->transform();
+    stoneCheck->checkObject = plank->transform();
+    struct Case {
+        const char* ball;
+        float z;
+        bool kinematic;
+    };
+    Build();
+    for (Case c : {Case{"ball_kinematic_paper_02", 10, true}, Case{"ball_kinematic_wood_03", 10, false},
+                   Case{"ball_kinematic_stone_02", 20, false}, Case{"ball_kinematic_wood_03(1)", 20, true}}) {
+        SCOPED_TRACE(c.ball);
+        engine::GameObject* ball = Body(c.ball, "Ball", {0, 1, -20});
+        ball->SetLayer(static_cast<int>(game::ELayerDefine::UserBall));
+        plank->GetComponent<engine::Rigidbody>()->isKinematic = !c.kinematic;
+        Move(ball, {0, 1, c.z});
+        EXPECT_EQ(plank->GetComponent<engine::Rigidbody>()->isKinematic, c.kinematic);
+        engine::Destroy(ball);
+        RunSeconds(0.1f);
+    }
+    engine::GameObject* box = Body("paper_box", "FreeBox", {0, 1, 10});  // not the player
+    plank->GetComponent<engine::Rigidbody>()->isKinematic = false;
+    RunSeconds(0.1f);
+    EXPECT_FALSE(plank->GetComponent<engine::Rigidbody>()->isKinematic);
+    (void)box;
 }
 
 }  // namespace

@@ -41,3 +41,14 @@ TEST_F(StageThreeTest, ASteadyPlayerPassesItSwappingAndFeedingTheTrap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageThreeTest, TheStoneBallBreaksThePlankAndFalls) {
+    const std::vector<Waypoint> route = {{0, 10}, {0, 15.5f}, {0, 21}, {0, 23}};
+    std::size_t next = 0;
+    EXPECT_FALSE(Drive(route, 8.0f, next));
+    EXPECT_EQ(game::StageManager::inst().failureCount[static_cast<int>(game::FailureReason::Fall)], 1);
+}
+
+}  // namespace
