@@ -171,6 +171,13 @@ TEST_F(ExchangersTest, AChangerResetDuringItsMoveListensAgain) {
     EXPECT_EQ(Ball()->type, EBallType::Wood);
     Teleport({0, 0.6f, 10.5f});
     ASSERT_TRUE(RunUntil([&] { return Ball()->type == EBallType::Stone; }, 1.5f));
+    // The new ball is the player's to push.
+    const glm::vec3 from = Ball()->transform()->position();
+    for (int i = 0; i < 30; ++i) {
+        Ball()->AddForce({0, 0, 1});
+        RunFrames(1);
+    }
+    EXPECT_GT(Ball()->transform()->position().z - from.z, 0.3f);
 }
 
 // A restart while the trap's camera lingers on the trapped ball: the delay must not bring the spare
