@@ -12,6 +12,7 @@ std::function<void()> StageHooks::stopBackgroundMusic;
 std::function<void(BallEntity*)> StageHooks::listenerFollow;
 std::function<void(BallEntity*)> StageHooks::listenerRelease;
 std::function<void(engine::GameObject*, bool)> StageHooks::muteAudioSources;
+std::function<bool(int, float, const std::string&)> StageHooks::showFailWarning;
 std::function<void(BaseMachinery*)> StageHooks::stopBombCountdown;
 
 void StageHooks::Clear() {
@@ -25,6 +26,7 @@ void StageHooks::Clear() {
     listenerFollow = nullptr;
     listenerRelease = nullptr;
     muteAudioSources = nullptr;
+    showFailWarning = nullptr;
     stopBombCountdown = nullptr;
 }
 

@@ -40,6 +40,10 @@ struct StageHooks {
     static std::function<void(BallEntity*)> listenerRelease;
     // Mutes (true) or unmutes the audio sources of a mechanism's object and active descendants.
     static std::function<void(engine::GameObject*, bool mute)> muteAudioSources;
+    // Shows the warning before a killing mechanism fails the part (reason as a FailureReason number,
+    // the delay in seconds, the text); the screen fails the part when its delay ends. False when
+    // there is no screen to show it: the mechanism then fails the part itself after the delay.
+    static std::function<bool(int reason, float delay, const std::string& text)> showFailWarning;
     // Stops the countdown of a bomb that another bomb replaces.
     static std::function<void(BaseMachinery* bomb)> stopBombCountdown;
 

@@ -14,6 +14,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/StageHooks.h"
 #include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/State_Init.h"
@@ -49,6 +50,11 @@ engine::Routine State_Stage::Load(StageEntry entry) {
     co_await ArchiveLoading::inst().EnsureLoaded();
 
     stageConfig = GameConfig::inst().FindStage(entry.stageId);
+    // A killing mechanism warns through the failure card, which fails the part when its delay ends.
+    StageHooks::showFailWarning = [](int reason, float delay, const std::string& text) {
+        return UIManager::inst().OpenUI<UIFailWarning>(
+                   EUILayer::Top, {static_cast<FailureReason>(reason), delay, text}) != nullptr;
+    };
     _stateChangedId =
         StageManager::inst().StateChanged.AddListener([this](StageState s) { OnStageStateChanged(s); });
     co_await StageManager::inst().Enter(stageConfig, entry.enableNextStage, entry.directPlay);

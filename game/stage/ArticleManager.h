@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/TypeInfo.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ class ArticleManager;
 // A requirement set in a mechanism's template: `count` objects of an article, or (count < 1) the
 // piece `debris` of it.
 struct ArticleUseConditional {
+    ENGINE_RECORD_TYPE(ArticleUseConditional)
     int articleId = 0;
     int count = 0;
     int debris = 0;

@@ -19,6 +19,8 @@ inline constexpr const char* ButtonMachineryIncrement = "ButtonMachineryIncremen
 inline constexpr const char* ButtonMachineryDecrement = "ButtonMachineryDecrement";
 inline constexpr const char* ButtonMachinerySummator = "ButtonMachinerySummator";
 inline constexpr const char* ButtonMachinerySubtracter = "ButtonMachinerySubtracter";
+// Stops what a signal started (a mover, a sequence).
+inline constexpr const char* ButtonMachineryStop = "ButtonMachineryStop";
 
 // Animation events that mechanism clips call.
 // The end of a springy wall's hit animation.

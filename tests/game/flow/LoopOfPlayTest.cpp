@@ -1,5 +1,5 @@
 // The whole loop of play, headless, as a player goes round it twice: the start screen, stage 1,
-// its settlement (score and texts), on to stage 2 (whose scene is missing: a clear message and the
+// its settlement (score and texts), on to stage 2 (its scene taken out here: a clear message and the
 // chapter screen), stage 1 again from the chapter screen by keys, the in-game menu back to the
 // chapter screen, stage 1 once more and Replay from its settlement; and what the archive file
 // holds after each pass.
@@ -94,6 +94,12 @@ protected:
 };
 
 TEST_F(LoopOfPlayTest, RoundTheLoopTwice) {
+    // The game's assets, but with stage 2 not built yet, as a stage the table lists before its
+    // scene exists.
+    testsupport::TempDir assets;
+    std::filesystem::copy(ROLLWORK_ASSETS_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "Scenes" / "Stage_1_2.json");
+    engine::AssetStore::Get().SetRoot(assets.Path());
     ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
     ASSERT_TRUE(RunUntil(
         [this] {
