@@ -48,6 +48,8 @@ BENCHMARK(BroadcastToThousandObjects);
 
 }  // namespace
 
-ENGINE_REGISTER(Receiver, engine::Behaviour) { type.Handler("ButtonMachineryPush", &Receiver::Push); }
+ENGINE_REGISTER(Receiver, engine::Behaviour) {
+    type.Handler("ButtonMachineryPush", &Receiver::Push);
+}
 
 BENCHMARK_MAIN();

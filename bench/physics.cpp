@@ -34,7 +34,9 @@ glm::vec3 Place(int i) {
     return {static_cast<float>(i % 10) * 1.1f - 5.0f, 1.0f + static_cast<float>(i % 7) * 0.6f,
             static_cast<float>(i / 10) * 1.1f - 11.0f};
 }
-bool IsCrate(int i) { return i % 3 == 0; }
+bool IsCrate(int i) {
+    return i % 3 == 0;
+}
 
 struct OurScene {
     void Build() {
@@ -145,7 +147,8 @@ void BM_OurStep(benchmark::State& state) {
             ++counted;
         }
     }
-    state.counters["allocs_per_step"] = counted ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
+    state.counters["allocs_per_step"] =
+        counted ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
     engine::World::Get().Reset();
     engine::PhysicsWorld::Get().Reset();
 }

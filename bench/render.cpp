@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/RenderCounters.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "bench/support/RenderCounters.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -55,7 +55,8 @@ Stage BuildStage() {
     RenderSettings::fogAndAmbient.fogStartDistance = 40.0f;
     RenderSettings::fogAndAmbient.fogEndDistance = 120.0f;
     auto floor = Material::Create(ShaderKind::Standard, "Floor");
-    floor->SetMainTexture(ProceduralTextures::TiledFloor({0.26f, 0.58f, 0.24f, 1}, {0.19f, 0.47f, 0.17f, 1}, 2));
+    floor->SetMainTexture(
+        ProceduralTextures::TiledFloor({0.26f, 0.58f, 0.24f, 1}, {0.19f, 0.47f, 0.17f, 1}, 2));
     floor->SetFloat("_Glossiness", 0.15f);
     auto metal = Material::Create(ShaderKind::Standard, "Rail");
     metal->SetColor({0.7f, 0.72f, 0.76f, 1});
@@ -88,7 +89,8 @@ Stage BuildStage() {
         Add("coin", PrimitiveType::Cylinder, coin, {std::sin(i * 0.7f) * 3.0f, 0.6f, 6.0f + i * 1.3f},
             {0.6f, 0.04f, 0.6f}, {90, i * 20.0f, 0});
     for (int i = 0; i < 6; ++i, ++stage.objects)
-        Add("ramp", PrimitiveType::Wedge, stone, {i % 2 ? 3.0f : -3.0f, 0.4f, 12.0f + i * 7.0f}, {2.5f, 0.8f, 3.0f});
+        Add("ramp", PrimitiveType::Wedge, stone, {i % 2 ? 3.0f : -3.0f, 0.4f, 12.0f + i * 7.0f},
+            {2.5f, 0.8f, 3.0f});
     Add("ball", PrimitiveType::Sphere, ball, {0, 0.5f, 3.0f}, glm::vec3(1.0f));
     ++stage.objects;
 
@@ -159,8 +161,9 @@ void BM_GatherStage(benchmark::State& state) {
         RenderSystem::Get().Gather(frame);
         benchmark::DoNotOptimize(frame.draws.data());
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(testsupport::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(testsupport::AllocationCount() - before) /
+                           static_cast<double>(state.iterations()));
     state.counters["draws"] = static_cast<double>(frame.draws.size());
     World::Get().Reset();
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "bench/support/RenderCounters.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/render/Camera.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "bench/support/RenderCounters.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {

@@ -37,14 +37,22 @@ void OnFirstPlay(std::function<void()> start) {
 
 const char* StateName(game::StageState s) {
     switch (s) {
-        case game::StageState::None: return "None";
-        case game::StageState::Enter: return "Enter";
-        case game::StageState::Loaded: return "Loaded";
-        case game::StageState::Playing: return "Playing";
-        case game::StageState::Failure: return "Failure";
-        case game::StageState::Reset: return "Reset";
-        case game::StageState::Passed: return "Passed";
-        case game::StageState::Exit: return "Exit";
+        case game::StageState::None:
+            return "None";
+        case game::StageState::Enter:
+            return "Enter";
+        case game::StageState::Loaded:
+            return "Loaded";
+        case game::StageState::Playing:
+            return "Playing";
+        case game::StageState::Failure:
+            return "Failure";
+        case game::StageState::Reset:
+            return "Reset";
+        case game::StageState::Passed:
+            return "Passed";
+        case game::StageState::Exit:
+            return "Exit";
     }
     return "None";
 }
@@ -61,7 +69,9 @@ bool StartReplay(const std::string& path, float& frameSeconds) {
     return true;
 }
 
-bool StagePassed() { return game::StageManager::inst().state() == game::StageState::Passed; }
+bool StagePassed() {
+    return game::StageManager::inst().state() == game::StageState::Passed;
+}
 
 bool ReplayOver() {
     if (StagePassed()) return true;
@@ -73,7 +83,8 @@ bool ReplayOver() {
 void StartRecording(const std::string& path) {
     g_recordPath = path;
     OnFirstPlay([] {
-        auto recorder = std::make_unique<engine::InputRecorder>(std::make_unique<engine::SdlInput>(), 1.0f / 60.0f);
+        auto recorder =
+            std::make_unique<engine::InputRecorder>(std::make_unique<engine::SdlInput>(), 1.0f / 60.0f);
         g_recorder = recorder.get();
         engine::Input::SetBackend(std::move(recorder));
     });

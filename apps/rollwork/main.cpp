@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "DirectPlay.h"
+#include "StageToolOptions.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 #include "game/frame/GameBoot.h"
 #include "game/stage/StageEntry.h"
-#include "StageToolOptions.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
     // Without --assets: ./assets when there is one, else the assets of the tree this was built from.
     std::string assets = options.assetsDir;
-    if (assets.empty()) assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
+    if (assets.empty())
+        assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
     game::GameBoot::Boot(assets, options.userDir);
 
     bool started = options.stage > 0

@@ -16,10 +16,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
+#include "game/data/StageSetting.h"
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/stage/DeadCheck.h"
 #include "game/stage/EndPointEntity.h"
-#include "game/data/StageSetting.h"
 #include "game/stage/StartPointEntity.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,8 @@
 
 namespace benchsupport {
 
-inline void ReportRenderCounters(benchmark::State& state, const engine::RenderStats& stats, long allocations) {
+inline void ReportRenderCounters(benchmark::State& state, const engine::RenderStats& stats,
+                                 long allocations) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
     state.counters["visible"] = stats.visibleItems;

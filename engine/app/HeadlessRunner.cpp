@@ -13,7 +13,8 @@ namespace {
 // frames take no real time, so otherwise a load would finish after a number of frames that
 // depends on the machine.
 void Frame(float seconds) {
-    if (!WaitForWorkers(10.0)) Log::Warning("HeadlessRunner", "worker threads still busy after 10 s; going on");
+    if (!WaitForWorkers(10.0))
+        Log::Warning("HeadlessRunner", "worker threads still busy after 10 s; going on");
     MainLoop::Get().Frame(seconds);
 }
 }  // namespace

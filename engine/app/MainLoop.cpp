@@ -23,7 +23,8 @@ int MainLoop::AddHook(LoopPhase phase, std::string name, std::function<void()> h
 
 void MainLoop::RemoveHook(int id) {
     for (auto& list : _hooks)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.id == id; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.id == id; }),
+                   list.end());
 }
 
 bool MainLoop::HasHook(int id) const {

@@ -23,7 +23,7 @@ enum class LoopPhase {
     AfterUpdate,  // after Update: tweens, animators, unscaled tweens (routines follow)
     AfterLate,    // after LateUpdate: late tweens
     Render,
-    EndOfFrame,   // after end-of-frame routines, before destruction
+    EndOfFrame,  // after end-of-frame routines, before destruction
     Count
 };
 

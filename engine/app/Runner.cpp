@@ -33,8 +33,9 @@ int RunHeadless(const RunOptions& options) {
         ro.softwareRendering = true;
         if (!RenderSystem::Get().Init(ro)) return 1;
     }
-    int id = draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); })
-                  : 0;
+    int id =
+        draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); })
+             : 0;
     HeadlessRunner runner(options.frameSeconds);
     int frames = options.frames > 0 ? options.frames : 1;
     for (int i = 0; i < frames && !Input::quitRequested(); ++i) {
@@ -77,11 +78,13 @@ int RunWindow(const RunOptions& options) {
     SDL_Window* window = RenderSystem::Get().GetDevice().GetWindow();
     if (window) SDL_SetWindowResizable(window, SDL_TRUE);
     Input::SetBackend(std::make_unique<SdlInput>());
-    int renderHook = MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); });
+    int renderHook =
+        MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); });
 
     // Full screen is read from the window each time: a stored resolution may have changed it.
     auto isFullscreen = [window] {
-        return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+        return window &&
+               (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     };
     int width = ro.width, height = ro.height;
     auto last = std::chrono::steady_clock::now();
@@ -98,7 +101,8 @@ int RunWindow(const RunOptions& options) {
             SDL_SetWindowFullscreen(window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (Input::GetKeyDown(KeyCode::F12)) {
             std::string path = ScreenshotName(options.screenshotDir);
-            if (RenderSystem::Get().Screenshot(path)) Log::InfoF("rollwork", "screenshot written to {}", path);
+            if (RenderSystem::Get().Screenshot(path))
+                Log::InfoF("rollwork", "screenshot written to {}", path);
         }
         if (window) {
             int w = 0, h = 0;
@@ -128,6 +132,8 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-int RunGame(const RunOptions& options) { return options.window ? RunWindow(options) : RunHeadless(options); }
+int RunGame(const RunOptions& options) {
+    return options.window ? RunWindow(options) : RunHeadless(options);
+}
 
 }  // namespace engine

@@ -21,9 +21,15 @@ struct LogLine {
 
 namespace Log {
 void Write(LogLevel level, std::string_view tag, std::string_view text);
-inline void Info(std::string_view tag, std::string_view text) { Write(LogLevel::Info, tag, text); }
-inline void Warning(std::string_view tag, std::string_view text) { Write(LogLevel::Warning, tag, text); }
-inline void Error(std::string_view tag, std::string_view text) { Write(LogLevel::Error, tag, text); }
+inline void Info(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Info, tag, text);
+}
+inline void Warning(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Warning, tag, text);
+}
+inline void Error(std::string_view tag, std::string_view text) {
+    Write(LogLevel::Error, tag, text);
+}
 
 template <typename... Args>
 void InfoF(std::string_view tag, fmt::format_string<Args...> f, Args&&... args) {

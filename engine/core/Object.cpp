@@ -52,6 +52,8 @@ Object* Object::Find(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::uint32_t Object::LiveCount() { return Table().live; }
+std::uint32_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace engine

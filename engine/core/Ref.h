@@ -16,8 +16,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : _id(target ? target->GetObjectId() : ObjectId{}) {}
     template <typename U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : _id(other.Id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : _id(other.Id()) {}
 
     // The invariant that makes static_cast safe: _id was taken from a T (or is empty).
     T* Get() const { return static_cast<T*>(static_cast<Object*>(Find())); }

@@ -112,7 +112,6 @@ public:
     }
 
 private:
-
     void TimerLoop() {
         std::unique_lock lock(_timerMutex);
         for (;;) {
@@ -184,7 +183,9 @@ void detail::LogContinuationFailure(const char* what) {
     Log::ErrorF(kTag, "a task continuation threw: {}", what);
 }
 
-bool WaitForWorkers(double maxSeconds) { return ThePool().WaitIdle(maxSeconds); }
+bool WaitForWorkers(double maxSeconds) {
+    return ThePool().WaitIdle(maxSeconds);
+}
 
 std::shared_ptr<Task<void>> DelayTask(double seconds) {
     auto task = std::make_shared<Task<void>>();

@@ -73,7 +73,9 @@ void Input::BeginFrame(double unscaledTime, float unscaledDeltaTime) {
             if (l.kind == n.kind && l.fn) l.fn(n.flag);
 }
 
-void Input::Inject(const InputEvent& event) { G().state.Deliver(event); }
+void Input::Inject(const InputEvent& event) {
+    G().state.Deliver(event);
+}
 
 void Input::Reset() {
     InputGlobals& g = G();

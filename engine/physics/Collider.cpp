@@ -20,8 +20,12 @@ Collider::~Collider() {
     if (_record) PhysicsWorld::Get().Remove(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Add(this); }
-void Collider::OnDisable() { PhysicsWorld::Get().Remove(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
+void Collider::OnDisable() {
+    PhysicsWorld::Get().Remove(this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     return _record && _record->owner ? _record->owner->rb : nullptr;

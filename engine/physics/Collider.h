@@ -21,16 +21,16 @@ struct MeshData;
 namespace physics_detail {
 struct WorldImpl;
 struct ColliderRecord;
-}
+}  // namespace physics_detail
 
 // What the physics world builds a shape from, in the collider's own space before scaling.
 struct ColliderShape {
     enum Kind { Box, Sphere, Capsule, Mesh } kind = Box;
     glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};  // Box
-    float radius = 0.5f;   // Sphere, Capsule
-    float height = 2.0f;   // Capsule, end to end
-    int direction = 1;     // Capsule: 0 = X, 1 = Y, 2 = Z
+    glm::vec3 size{1.0f};            // Box
+    float radius = 0.5f;             // Sphere, Capsule
+    float height = 2.0f;             // Capsule, end to end
+    int direction = 1;               // Capsule: 0 = X, 1 = Y, 2 = Z
     const MeshData* mesh = nullptr;  // Mesh
     bool convex = false;             // Mesh
     unsigned meshVersion = 0;        // Mesh: changes whenever the triangles change

@@ -18,16 +18,16 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    glm::vec3 point{0.0f};   // midway between the two surfaces
-    glm::vec3 normal{0.0f};  // unit, from the other collider toward this one
+    glm::vec3 point{0.0f};    // midway between the two surfaces
+    glm::vec3 normal{0.0f};   // unit, from the other collider toward this one
     float separation = 0.0f;  // distance between the surfaces; negative when they overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // the other collider's body, or null for a static collider
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // the other collider's body, or null for a static collider
     GameObject* gameObject = nullptr;  // the other collider's object
     Transform* transform = nullptr;    // the other collider's transform
     glm::vec3 relativeVelocity{0.0f};

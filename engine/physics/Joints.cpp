@@ -28,7 +28,11 @@ Joint::~Joint() {
     if (_record) PhysicsWorld::Get().Remove(this);
 }
 
-void Joint::OnEnable() { PhysicsWorld::Get().Add(this); }
-void Joint::OnDisable() { PhysicsWorld::Get().Remove(this); }
+void Joint::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
+void Joint::OnDisable() {
+    PhysicsWorld::Get().Remove(this);
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class Rigidbody;
 namespace physics_detail {
 struct WorldImpl;
 struct JointRecord;
-}
+}  // namespace physics_detail
 
 class Joint : public Component {
     ENGINE_COMPONENT(Joint)

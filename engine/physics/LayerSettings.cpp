@@ -97,7 +97,8 @@ bool LayerSettings::Load(const std::string& path) {
                     int a = pair.is_array() && pair.size() == 2 ? layerOf(pair[0]) : -1;
                     int b = pair.is_array() && pair.size() == 2 ? layerOf(pair[1]) : -1;
                     if (a < 0 || b < 0) {
-                        Log::ErrorF("Physics", "{}: /physics/ignoreLayerCollisions/{}: expected two layers, got {}",
+                        Log::ErrorF("Physics",
+                                    "{}: /physics/ignoreLayerCollisions/{}: expected two layers, got {}",
                                     path, i, pair.dump());
                         continue;
                     }
@@ -112,7 +113,8 @@ bool LayerSettings::Load(const std::string& path) {
                 _gravity = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
                 _hasGravity = true;
             } else {
-                Log::ErrorF("Physics", "{}: /physics/gravity: expected three numbers, got {}", path, it->dump());
+                Log::ErrorF("Physics", "{}: /physics/gravity: expected three numbers, got {}", path,
+                            it->dump());
             }
         }
     } else if (physics) {

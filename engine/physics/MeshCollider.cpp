@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ENGINE_REGISTER(MeshCollider, Collider) { type.Field("convex", &MeshCollider::convex); }
+ENGINE_REGISTER(MeshCollider, Collider) {
+    type.Field("convex", &MeshCollider::convex);
+}
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
     auto data = std::make_shared<MeshData>();
@@ -40,7 +42,9 @@ MeshCollider::MeshSource& Source() {
 }
 }  // namespace
 
-void MeshCollider::SetMeshSource(MeshSource source) { Source() = std::move(source); }
+void MeshCollider::SetMeshSource(MeshSource source) {
+    Source() = std::move(source);
+}
 
 void MeshCollider::OnEnable() {
     if (!_mesh && Source()) {

@@ -15,8 +15,8 @@
 namespace engine {
 
 struct MeshData {
-    std::vector<glm::vec3> vertices;      // in the object's own space
-    std::vector<std::uint32_t> indices;   // three per triangle
+    std::vector<glm::vec3> vertices;     // in the object's own space
+    std::vector<std::uint32_t> indices;  // three per triangle
 };
 
 class MeshCollider final : public Collider {

@@ -18,17 +18,27 @@ using namespace physics_detail;
 bool Physics::autoSimulation = true;
 bool Physics::queriesHitTriggers = true;
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
-glm::vec3 Physics::gravity() { return PhysicsWorld::Get().impl().gravity; }
-void Physics::SetGravity(const glm::vec3& g) { PhysicsWorld::Get().impl().gravity = g; }
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::Get().impl().gravity;
+}
+void Physics::SetGravity(const glm::vec3& g) {
+    PhysicsWorld::Get().impl().gravity = g;
+}
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     LayerSettings::Get().SetCollides(layer1, layer2, !ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return !LayerSettings::Get().Collides(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return !LayerSettings::Get().Collides(layer1, layer2);
+}
 
 bool Physics::LoadSettings(const std::string& path) {
     LayerSettings& s = LayerSettings::Get();
@@ -40,7 +50,8 @@ bool Physics::LoadSettings(const std::string& path) {
 namespace {
 
 bool HitsTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
 // Accepts a collider for a query: live, on a layer of the mask, a trigger only when asked.
@@ -68,8 +79,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* c = impl->ResolveCollider(r.m_collisionObject, child);
         if (!Accept(c, mask, triggers)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({static_cast<float>(r.m_hitFraction), n, c});
         m_collisionObject = r.m_collisionObject;
         if (closestOnly) m_closestHitFraction = r.m_hitFraction;
@@ -94,8 +106,9 @@ int CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistan
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * distance);
     impl.world->rayTest(cb.from, cb.to, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const RayCollector::Hit& a, const RayCollector::Hit& b) { return a.fraction < b.fraction; });
+    std::stable_sort(
+        cb.hits.begin(), cb.hits.end(),
+        [](const RayCollector::Hit& a, const RayCollector::Hit& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) {
         if (closestOnly && !out.empty()) break;
         RaycastHit hit;
@@ -111,8 +124,8 @@ int CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistan
 
 }  // namespace
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                      RaycastHit& hit, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     static thread_local std::vector<RaycastHit> hits;
     if (CastRay(origin, direction, maxDistance, layerMask, triggers, true, hits) == 0) return false;
     hit = hits.front();
@@ -124,8 +137,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return Raycast(origin, direction, maxDistance, layerMask, hit, QueryTriggerInteraction::UseGlobal);
 }
 
-int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                        std::vector<RaycastHit>& hits, QueryTriggerInteraction triggers) {
+int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        std::uint32_t layerMask, std::vector<RaycastHit>& hits,
+                        QueryTriggerInteraction triggers) {
     return CastRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
 }
 

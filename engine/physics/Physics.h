@@ -49,7 +49,8 @@ public:
                         std::uint32_t layerMask, RaycastHit& hit,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = 1e30f, std::uint32_t layerMask = LayerMasks::DefaultRaycastLayers);
+                        float maxDistance = 1e30f,
+                        std::uint32_t layerMask = LayerMasks::DefaultRaycastLayers);
     // Every collider hit along the ray, nearest first.
     static int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                           std::uint32_t layerMask, std::vector<RaycastHit>& hits,

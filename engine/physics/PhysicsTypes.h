@@ -38,7 +38,12 @@ inline bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 // Discrete bodies are tested at their place after each step; the continuous modes also sweep a
 // fast body along its motion so that it cannot pass through thin walls.
-enum class CollisionDetectionMode { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode {
+    Discrete = 0,
+    Continuous = 1,
+    ContinuousDynamic = 2,
+    ContinuousSpeculative = 3
+};
 
 // Whether a query reports trigger colliders. UseGlobal follows Physics::queriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };

@@ -19,8 +19,12 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-bool PhysicsWorld::inEventPass() const { return _impl->inEvents; }
-int PhysicsWorld::stepCount() const { return _impl->steps; }
+bool PhysicsWorld::inEventPass() const {
+    return _impl->inEvents;
+}
+int PhysicsWorld::stepCount() const {
+    return _impl->steps;
+}
 
 void PhysicsWorld::Step(float dt) {
     WorldImpl& w = *_impl;

@@ -35,8 +35,12 @@ Rigidbody::~Rigidbody() {
     if (_record) PhysicsWorld::Get().Remove(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Add(this); }
-void Rigidbody::OnDisable() { PhysicsWorld::Get().Remove(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
+void Rigidbody::OnDisable() {
+    PhysicsWorld::Get().Remove(this);
+}
 
 using physics_detail::AcceptFinite;
 
@@ -57,30 +61,50 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
     if (!AcceptFinite(gameObject(), "force", f)) return;
     switch (mode) {
-        case ForceMode::Force: _force += f; break;
-        case ForceMode::Acceleration: _acceleration += f; break;
-        case ForceMode::Impulse: _impulse += f; break;
-        case ForceMode::VelocityChange: _velocityChange += f; break;
+        case ForceMode::Force:
+            _force += f;
+            break;
+        case ForceMode::Acceleration:
+            _acceleration += f;
+            break;
+        case ForceMode::Impulse:
+            _impulse += f;
+            break;
+        case ForceMode::VelocityChange:
+            _velocityChange += f;
+            break;
     }
     _hasForces = true;
     WakeUp();
 }
 
-void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     if (!AcceptFinite(gameObject(), "torque", t)) return;
     switch (mode) {
-        case ForceMode::Force: _torque += t; break;
-        case ForceMode::Acceleration: _angularAcceleration += t; break;
-        case ForceMode::Impulse: _angularImpulse += t; break;
-        case ForceMode::VelocityChange: _angularVelocityChange += t; break;
+        case ForceMode::Force:
+            _torque += t;
+            break;
+        case ForceMode::Acceleration:
+            _angularAcceleration += t;
+            break;
+        case ForceMode::Impulse:
+            _angularImpulse += t;
+            break;
+        case ForceMode::VelocityChange:
+            _angularVelocityChange += t;
+            break;
     }
     _hasForces = true;
     WakeUp();
 }
 
-void Rigidbody::AddRelativeTorque(const glm::vec3& t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(const glm::vec3& t, ForceMode mode) {
+    AddTorque(rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
     // Checked whole, so that a bad point does not leave half the push applied.
@@ -101,8 +125,12 @@ void Rigidbody::MoveRotation(const glm::quat& r) {
     _hasMoveRotation = true;
 }
 
-glm::vec3 Rigidbody::position() const { return _hasMovePosition ? _movePosition : transform()->position(); }
-glm::quat Rigidbody::rotation() const { return _hasMoveRotation ? _moveRotation : transform()->rotation(); }
+glm::vec3 Rigidbody::position() const {
+    return _hasMovePosition ? _movePosition : transform()->position();
+}
+glm::quat Rigidbody::rotation() const {
+    return _hasMoveRotation ? _moveRotation : transform()->rotation();
+}
 
 void Rigidbody::Sleep() {
     _sleepRequest = SleepRequest::Sleep;
@@ -114,6 +142,8 @@ void Rigidbody::WakeUp() {
     _sleeping = false;
 }
 
-bool Rigidbody::IsSleeping() const { return _sleeping; }
+bool Rigidbody::IsSleeping() const {
+    return _sleeping;
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 namespace physics_detail {
 struct WorldImpl;
 struct BodyRecord;
-}
+}  // namespace physics_detail
 
 class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
@@ -23,8 +23,8 @@ public:
     ~Rigidbody() override;
 
     // Template fields.
-    float mass = 1.0f;         // kg; values at or below zero count as 0.0001
-    float drag = 0.0f;         // each step v <- v / (1 + drag * dt)
+    float mass = 1.0f;          // kg; values at or below zero count as 0.0001
+    float drag = 0.0f;          // each step v <- v / (1 + drag * dt)
     float angularDrag = 0.05f;  // each step w <- w / (1 + angularDrag * dt)
     bool useGravity = true;
     bool isKinematic = false;  // moved only by its transform and MovePosition/MoveRotation
@@ -43,7 +43,8 @@ public:
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // A force at a world point: the force on the body plus the torque about its centre.
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
 
     // Moves a kinematic body to a world placement during the next step, with the velocity that the
     // move takes, so that bodies resting on it are carried. The transform follows after the step.

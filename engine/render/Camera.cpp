@@ -35,8 +35,12 @@ ActiveList<Camera>& Cameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Cameras().Add(this); }
-void Camera::OnDisable() { Cameras().Remove(this); }
+void Camera::OnEnable() {
+    Cameras().Add(this);
+}
+void Camera::OnDisable() {
+    Cameras().Remove(this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Cameras().Items())
@@ -44,13 +48,19 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras().Items(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Cameras().Items();
+}
 
-int Camera::pixelWidth() const { return std::max(1, static_cast<int>(rect.z * RenderSystem::Get().GetWidth() + 0.5f)); }
+int Camera::pixelWidth() const {
+    return std::max(1, static_cast<int>(rect.z * RenderSystem::Get().GetWidth() + 0.5f));
+}
 int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(rect.w * RenderSystem::Get().GetHeight() + 0.5f));
 }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 CameraView Camera::ToView() const {
     CameraView v;
@@ -76,7 +86,9 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
     float a = aspect();
     float n = std::max(nearClipPlane, 1e-3f), f = std::max(farClipPlane, n + 1e-3f);
-    if (orthographic) return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n, f);
+    if (orthographic)
+        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n,
+                          f);
     return glm::perspective(glm::radians(glm::clamp(fieldOfView, 1e-2f, 179.0f)), a, n, f);
 }
 
@@ -90,7 +102,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 v = WorldToViewportPoint(world);
-    float sw = static_cast<float>(RenderSystem::Get().GetWidth()), sh = static_cast<float>(RenderSystem::Get().GetHeight());
+    float sw = static_cast<float>(RenderSystem::Get().GetWidth()),
+          sh = static_cast<float>(RenderSystem::Get().GetHeight());
     return {(rect.x + v.x * rect.z) * sw, (rect.y + v.y * rect.w) * sh, v.z};
 }
 
@@ -103,7 +116,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    float sw = static_cast<float>(RenderSystem::Get().GetWidth()), sh = static_cast<float>(RenderSystem::Get().GetHeight());
+    float sw = static_cast<float>(RenderSystem::Get().GetWidth()),
+          sh = static_cast<float>(RenderSystem::Get().GetHeight());
     glm::vec3 viewport((screen.x / sw - rect.x) / rect.z, (screen.y / sh - rect.y) / rect.w, screen.z);
     return ViewportToWorldPoint(viewport);
 }
@@ -122,7 +136,8 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    float sw = static_cast<float>(RenderSystem::Get().GetWidth()), sh = static_cast<float>(RenderSystem::Get().GetHeight());
+    float sw = static_cast<float>(RenderSystem::Get().GetWidth()),
+          sh = static_cast<float>(RenderSystem::Get().GetHeight());
     return ViewportPointToRay({(screen.x / sw - rect.x) / rect.z, (screen.y / sh - rect.y) / rect.w});
 }
 

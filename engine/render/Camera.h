@@ -29,7 +29,7 @@ public:
     float orthographicSize = 5.0f;
     float depth = 0.0f;
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height of the screen, 0..1
-    int depthTextureMode = 0;  // accepted for templates; no depth texture is made
+    int depthTextureMode = 0;                // accepted for templates; no depth texture is made
 
     // The first enabled camera tagged "MainCamera", else null.
     static Camera* main();

@@ -77,7 +77,7 @@ struct LightItem {
 struct LineItem {
     const LineStrip* strip = nullptr;
     const Material* material = nullptr;  // null: the built-in line material
-    glm::mat4 localToWorld{1.0f};  // identity when the points are in world space
+    glm::mat4 localToWorld{1.0f};        // identity when the points are in world space
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor{1.0f}, endColor{1.0f};
     std::uint32_t layer = 0;
@@ -94,7 +94,8 @@ struct OverlayQuad {
     // around them, for batching and clipping.
     bool rotated = false;
     glm::vec2 corners[4] = {};
-    glm::vec2 uvMin{0.0f, 0.0f};  // texture coordinates of the top-left corner (0, 0 is the picture's top left)
+    glm::vec2 uvMin{0.0f,
+                    0.0f};  // texture coordinates of the top-left corner (0, 0 is the picture's top left)
     glm::vec2 uvMax{1.0f, 1.0f};
     const Texture2D* texture = nullptr;  // null: plain colour
     Color color{1.0f};

@@ -4,7 +4,8 @@
 namespace engine {
 namespace gldevice {
 
-void GlRenderDevice::DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass) {
+void GlRenderDevice::DrawLines(const FrameDescription& frame, const CameraView& camera,
+                               const PassState& pass) {
     bool prepared = false;
     for (const LineItem& line : frame.lines) {
         if (!line.strip || !(camera.cullingMask & (1u << (line.layer & 31u)))) continue;

@@ -56,7 +56,8 @@ void GlRenderDevice::DrawOverlay(const FrameDescription& frame) {
         const OverlayQuad& q = frame.overlay[b.quad];
         if (q.clip) {
             int x = static_cast<int>(std::floor(q.clipRect.x)), w = static_cast<int>(std::ceil(q.clipRect.z));
-            int top = static_cast<int>(std::floor(q.clipRect.y)), h = static_cast<int>(std::ceil(q.clipRect.w));
+            int top = static_cast<int>(std::floor(q.clipRect.y)),
+                h = static_cast<int>(std::ceil(q.clipRect.w));
             if (w <= 0 || h <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, _height - (top + h), w, h);  // GL counts rows from the bottom

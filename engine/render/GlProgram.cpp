@@ -28,7 +28,8 @@ Program Link(const char* vs, const char* fs, const char* name, const char* defin
         return text;
     };
     std::string vsText = withDefines(vs), fsText = withDefines(fs);
-    GLuint v = Compile(GL_VERTEX_SHADER, vsText.c_str(), name), f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), name);
+    GLuint v = Compile(GL_VERTEX_SHADER, vsText.c_str(), name),
+           f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), name);
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);

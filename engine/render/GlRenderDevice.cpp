@@ -12,7 +12,8 @@ namespace gldevice {
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
     _standard = Link(GlShaders::meshVertex, GlShaders::standardFragment, "Standard");
-    _standardObject = Link(GlShaders::meshVertex, GlShaders::standardFragment, "StandardObject", "#define RW_OBJECT_MAPPING\n");
+    _standardObject = Link(GlShaders::meshVertex, GlShaders::standardFragment, "StandardObject",
+                           "#define RW_OBJECT_MAPPING\n");
     _unlit = Link(GlShaders::meshVertex, GlShaders::unlitFragment, "Unlit");
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
@@ -63,7 +64,8 @@ void GlRenderDevice::Shutdown() {
     DestroyTargets();
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    for (Program* p : {&_standard, &_standardObject, &_unlit, &_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
+    for (Program* p : {&_standard, &_standardObject, &_unlit, &_sky, &_line, &_shadow, &_overlay})
+        glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &_overlayVao);
     glDeleteBuffers(1, &_overlayVbo);
     glDeleteVertexArrays(1, &_emptyVao);
@@ -92,7 +94,8 @@ void GlRenderDevice::CreateTargets() {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _width, _height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::ErrorF("Render", "Off-screen buffer {}x{} ({} samples) is incomplete", _width, _height, samples);
+            Log::ErrorF("Render", "Off-screen buffer {}x{} ({} samples) is incomplete", _width, _height,
+                        samples);
     };
     make(_fbo, _color, _depth, 0);
     if (_samples > 0) make(_msFbo, _msColor, _msDepth, _samples);
@@ -114,15 +117,18 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
     for (std::uint32_t i = 0; i < frame.cameras.size(); ++i) _cameraOrder.push_back(i);
     // Insertion sort: stable, and unlike std::stable_sort it needs no temporary buffer.
     for (std::size_t i = 1; i < _cameraOrder.size(); ++i)
-        for (std::size_t j = i; j > 0 && frame.cameras[_cameraOrder[j]].depth < frame.cameras[_cameraOrder[j - 1]].depth; --j)
+        for (std::size_t j = i;
+             j > 0 && frame.cameras[_cameraOrder[j]].depth < frame.cameras[_cameraOrder[j - 1]].depth; --j)
             std::swap(_cameraOrder[j], _cameraOrder[j - 1]);
-    _viewer = _cameraOrder.empty() ? glm::vec3(0.0f) : glm::vec3(frame.cameras[_cameraOrder[0]].cameraToWorld[3]);
+    _viewer =
+        _cameraOrder.empty() ? glm::vec3(0.0f) : glm::vec3(frame.cameras[_cameraOrder[0]].cameraToWorld[3]);
     ChooseLights(frame);
     // The shadow map follows the first camera that draws a full scene (one that clears colour).
     _shadowReady = false;
     for (std::uint32_t i : _cameraOrder) {
         const CameraView& c = frame.cameras[i];
-        if (c.clearFlags != CameraClearFlags::Skybox && c.clearFlags != CameraClearFlags::SolidColor) continue;
+        if (c.clearFlags != CameraClearFlags::Skybox && c.clearFlags != CameraClearFlags::SolidColor)
+            continue;
         float aspect = (c.rect.width * _width) / std::max(c.rect.height * _height, 1.0f);
         _shadowReady = DrawShadowMap(frame, c, aspect);
         break;
@@ -170,7 +176,8 @@ std::unique_ptr<RenderDevice> CreateRenderDevice(const RenderOptions& options) {
         Log::ErrorF("Render", "Cannot start OpenGL: {}", error);
         return nullptr;
     }
-    return std::make_unique<gldevice::GlRenderDevice>(std::move(context), options.backend, options.width, options.height);
+    return std::make_unique<gldevice::GlRenderDevice>(std::move(context), options.backend, options.width,
+                                                      options.height);
 }
 
 }  // namespace engine

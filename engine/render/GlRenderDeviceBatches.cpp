@@ -30,15 +30,18 @@ void GlRenderDevice::SetupInstanceAttributes(std::uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     std::uintptr_t base = static_cast<std::uintptr_t>(firstInstance) * sizeof(InstanceData);
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(base + i * 16));
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + i * 16));
     for (GLuint i = 0; i < 3; ++i)
         glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(base + 64 + i * 16));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(base + 112));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + 112));
 }
 
 // Groups consecutive items of `list` that share mesh, material and texture into instanced batches.
-void GlRenderDevice::BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list, bool merge) {
+void GlRenderDevice::BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list,
+                                  bool merge) {
     _instances.clear();
     _batches.clear();
     for (const Visible& v : list) {
@@ -105,7 +108,8 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     const auto& id = Material::Id();
     bool standard = &p == &_standard || &p == &_standardObject;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(overrideTexture ? overrideTexture : m.GetTexture(id.mainTex).get()));
+    glBindTexture(GL_TEXTURE_2D,
+                  TextureFor(overrideTexture ? overrideTexture : m.GetTexture(id.mainTex).get()));
     glm::vec2 scale = m.GetTextureScale(id.mainTex), offset = m.GetTextureOffset(id.mainTex);
     glUniform4f(p[uMainST], scale.x, scale.y, offset.x, offset.y);
     Color color = m.GetColor(id.color);
@@ -115,7 +119,8 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     if (m.GetShader() == ShaderKind::Sprite) cutoff = std::max(cutoff, 0.002f);
     glUniform1f(p[uCutoff], cutoff);
     // Unlit programs share the vertex stage, so they honour mesh UVs and box mapping (0 and 1).
-    glUniform1i(p[uMapping], glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, standard ? 3 : 1));
+    glUniform1i(p[uMapping],
+                glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, standard ? 3 : 1));
     if (!standard) return;
     const TexturePtr& second = m.GetTexture(id.secondTex);
     glUniform1i(p[uUseSecond], second ? 1 : 0);
@@ -137,7 +142,7 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
     const GpuMesh* mesh = MeshFor(item.mesh);
     if (!mesh) return;
     ShaderKind kind = item.material->GetShader();
-    const Program& p = kind != ShaderKind::Standard ? _unlit
+    const Program& p = kind != ShaderKind::Standard                              ? _unlit
                        : item.material->GetFloat(Material::Id().mapping) >= 1.5f ? _standardObject
                                                                                  : _standard;
     if (_boundProgram != &p) {
@@ -155,7 +160,10 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
         glUniform1i(p[uShadowOn], _shadowReady && item.receiveShadows ? 1 : 0);
     }
     bool twoSided = kind == ShaderKind::Sprite;
-    if (twoSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    if (twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     glBindVertexArray(mesh->vao);
     SetupInstanceAttributes(batch.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);

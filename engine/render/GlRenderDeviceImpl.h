@@ -34,21 +34,71 @@ namespace engine {
 namespace gldevice {
 
 enum Uniform {
-    uViewProj, uMainST, uSecondST, uMainTex, uSecondTex, uUseSecond, uColor, uEmission, uGloss, uMetallic,
-    uCutoff, uCameraPos, uAmbient, uSkyTop, uSkyHorizon, uSkyGround, uDirCount, uDirDirection, uDirColor,
-    uPointCount, uPointPosition, uPointColor, uShadowOn, uShadowMap, uShadowMatrix, uShadowParams,
-    uShadowCenter, uFogMode, uFogColor, uFogParams, uInverseViewProj, uTop, uHorizon, uGround, uTint,
-    uSunDirection, uSunColor, uSunSize, uExposure, uRotation, uHasClouds, uClouds, uCloudColor, uModelView,
-    uProjection, uWidths, uStartColor, uEndColor, uShadowTaps, uHillColor, uScreenSize, uPointSpot, uMapping, UniformCount
+    uViewProj,
+    uMainST,
+    uSecondST,
+    uMainTex,
+    uSecondTex,
+    uUseSecond,
+    uColor,
+    uEmission,
+    uGloss,
+    uMetallic,
+    uCutoff,
+    uCameraPos,
+    uAmbient,
+    uSkyTop,
+    uSkyHorizon,
+    uSkyGround,
+    uDirCount,
+    uDirDirection,
+    uDirColor,
+    uPointCount,
+    uPointPosition,
+    uPointColor,
+    uShadowOn,
+    uShadowMap,
+    uShadowMatrix,
+    uShadowParams,
+    uShadowCenter,
+    uFogMode,
+    uFogColor,
+    uFogParams,
+    uInverseViewProj,
+    uTop,
+    uHorizon,
+    uGround,
+    uTint,
+    uSunDirection,
+    uSunColor,
+    uSunSize,
+    uExposure,
+    uRotation,
+    uHasClouds,
+    uClouds,
+    uCloudColor,
+    uModelView,
+    uProjection,
+    uWidths,
+    uStartColor,
+    uEndColor,
+    uShadowTaps,
+    uHillColor,
+    uScreenSize,
+    uPointSpot,
+    uMapping,
+    UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
-    "uViewProj", "uMainST", "uSecondST", "uMainTex", "uSecondTex", "uUseSecond", "uColor", "uEmission",
-    "uGloss", "uMetallic", "uCutoff", "uCameraPos", "uAmbient", "uSkyTop", "uSkyHorizon", "uSkyGround",
-    "uDirCount", "uDirDirection", "uDirColor", "uPointCount", "uPointPosition", "uPointColor", "uShadowOn",
-    "uShadowMap", "uShadowMatrix", "uShadowParams", "uShadowCenter", "uFogMode", "uFogColor", "uFogParams",
-    "uInverseViewProj", "uTop", "uHorizon", "uGround", "uTint", "uSunDirection", "uSunColor", "uSunSize",
-    "uExposure", "uRotation", "uHasClouds", "uClouds", "uCloudColor", "uModelView", "uProjection", "uWidths",
-    "uStartColor", "uEndColor", "uShadowTaps", "uHillColor", "uScreenSize", "uPointSpot", "uMapping"};
+    "uViewProj",        "uMainST",       "uSecondST",      "uMainTex",    "uSecondTex",  "uUseSecond",
+    "uColor",           "uEmission",     "uGloss",         "uMetallic",   "uCutoff",     "uCameraPos",
+    "uAmbient",         "uSkyTop",       "uSkyHorizon",    "uSkyGround",  "uDirCount",   "uDirDirection",
+    "uDirColor",        "uPointCount",   "uPointPosition", "uPointColor", "uShadowOn",   "uShadowMap",
+    "uShadowMatrix",    "uShadowParams", "uShadowCenter",  "uFogMode",    "uFogColor",   "uFogParams",
+    "uInverseViewProj", "uTop",          "uHorizon",       "uGround",     "uTint",       "uSunDirection",
+    "uSunColor",        "uSunSize",      "uExposure",      "uRotation",   "uHasClouds",  "uClouds",
+    "uCloudColor",      "uModelView",    "uProjection",    "uWidths",     "uStartColor", "uEndColor",
+    "uShadowTaps",      "uHillColor",    "uScreenSize",    "uPointSpot",  "uMapping"};
 
 struct Program {
     GLuint id = 0;
@@ -108,7 +158,9 @@ Frustum FrustumOf(const glm::mat4& m);
 void WorldBox(const Mesh& mesh, const glm::mat4& m, glm::vec3& center, glm::vec3& extents);
 bool BoxInFrustum(const Frustum& f, const glm::vec3& c, const glm::vec3& e);
 
-inline glm::vec3 Rgb(const Color& c) { return glm::vec3(c); }
+inline glm::vec3 Rgb(const Color& c) {
+    return glm::vec3(c);
+}
 
 GLuint Compile(GLenum type, const char* source, const char* name);
 // `defines` go right after each source's first line (its #version).
@@ -140,7 +192,9 @@ public:
     int GetHeight() const override { return _height; }
     const RenderStats& GetStats() const override { return _stats; }
     SDL_Window* GetWindow() const override { return _context->GetWindow(); }
-    std::vector<Resolution> GetDisplayResolutions() const override { return _context->GetDisplayResolutions(); }
+    std::vector<Resolution> GetDisplayResolutions() const override {
+        return _context->GetDisplayResolutions();
+    }
     bool SetResolution(int width, int height, bool fullscreen, int refreshRate) override {
         if (_context->GetWindow()) return _context->SetResolution(width, height, fullscreen, refreshRate);
         Resize(width, height);
@@ -188,11 +242,13 @@ private:
     void DrawBatch(const FrameDescription& frame, const Batch& batch);
     void SetupInstanceAttributes(std::uint32_t firstInstance);
     void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
-    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture, bool receiveShadows);
+    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture,
+                      bool receiveShadows);
     void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawOverlay(const FrameDescription& frame);
-    void SkyColors(const FrameDescription& frame, glm::vec3& top, glm::vec3& horizon, glm::vec3& ground) const;
+    void SkyColors(const FrameDescription& frame, glm::vec3& top, glm::vec3& horizon,
+                   glm::vec3& ground) const;
 
     std::unique_ptr<GlContext> _context;
     RenderBackend _backend;
@@ -215,7 +271,7 @@ private:
         glm::vec4 color;
     };
     struct OverlayBatch {
-        std::uint32_t quad;  // first quad (its texture and clip stand for the batch)
+        std::uint32_t quad;          // first quad (its texture and clip stand for the batch)
         std::uint32_t first, count;  // vertices
     };
     GLuint _overlayVao = 0, _overlayVbo = 0;

@@ -44,15 +44,17 @@ void GlRenderDevice::ChooseLights(const FrameDescription& frame) {
             _pointScore[slot] = score;
             _pointPosition[slot] = glm::vec4(l.position, std::max(l.range, 1e-3f));
             _pointColor[slot] = Rgb(l.color) * l.intensity;
-            _pointSpot[slot] = l.type == LightType::Spot
-                                   ? glm::vec4(glm::normalize(l.direction),
-                                               std::cos(glm::radians(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
-                                   : glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
+            _pointSpot[slot] =
+                l.type == LightType::Spot
+                    ? glm::vec4(glm::normalize(l.direction),
+                                std::cos(glm::radians(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
+                    : glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
         }
     }
 }
 
-void GlRenderDevice::SkyColors(const FrameDescription& frame, glm::vec3& top, glm::vec3& horizon, glm::vec3& ground) const {
+void GlRenderDevice::SkyColors(const FrameDescription& frame, glm::vec3& top, glm::vec3& horizon,
+                               glm::vec3& ground) const {
     if (const Material* sky = frame.environment.skybox) {
         const auto& id = Material::Id();
         float exposure = sky->GetFloat(id.exposure);

@@ -63,14 +63,17 @@ const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {
         float* d = &_meshScratch[i * 8];
         glm::vec3 nn = (*normals)[i];
         glm::vec2 t = uv.empty() ? glm::vec2(0.0f) : uv[i];
-        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z, d[3] = nn.x, d[4] = nn.y, d[5] = nn.z, d[6] = t.x, d[7] = t.y;
+        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z, d[3] = nn.x, d[4] = nn.y, d[5] = nn.z, d[6] = t.x,
+        d[7] = t.y;
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, _meshScratch.size() * sizeof(float), _meshScratch.data(), GL_STATIC_DRAW);
-    _stats.uploadedBytes += static_cast<long long>(_meshScratch.size() * sizeof(float) + mesh->GetIndices().size() * 4);
+    _stats.uploadedBytes +=
+        static_cast<long long>(_meshScratch.size() * sizeof(float) + mesh->GetIndices().size() * 4);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh->GetIndices().size() * 4, mesh->GetIndices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh->GetIndices().size() * 4, mesh->GetIndices().data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -110,7 +113,8 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
     }
-    if (_maxAnisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
+    if (_maxAnisotropy > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
     g.version = texture->GetVersion();
     g.anisotropy = anisotropy;
     return g.id;
@@ -149,8 +153,10 @@ const GpuLine* GlRenderDevice::LineFor(const LineStrip* strip) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, _lineScratch.size() * sizeof(LineVertex), _lineScratch.data(), GL_STATIC_DRAW);
-    _stats.uploadedBytes += static_cast<long long>(_lineScratch.size() * sizeof(LineVertex) + _indexScratch.size() * 4);
+    glBufferData(GL_ARRAY_BUFFER, _lineScratch.size() * sizeof(LineVertex), _lineScratch.data(),
+                 GL_STATIC_DRAW);
+    _stats.uploadedBytes +=
+        static_cast<long long>(_lineScratch.size() * sizeof(LineVertex) + _indexScratch.size() * 4);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, _indexScratch.size() * 4, _indexScratch.data(), GL_STATIC_DRAW);
     for (GLuint loc = 0; loc < 3; ++loc) {

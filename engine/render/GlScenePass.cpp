@@ -25,13 +25,16 @@ void GlRenderDevice::Collect(const FrameDescription& frame, const CameraView& ca
         int queue = item.material->GetRenderQueue();
         if (queue >= RenderQueue::Transparent) {
             // Queue, then sorting order (offset to stay unsigned), then distance in the comparison.
-            std::uint64_t order = static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder) + (1ll << 31));
+            std::uint64_t order =
+                static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder) + (1ll << 31));
             _transparent.push_back({i, dist, static_cast<std::uint64_t>(queue), order});
         } else {
-            std::uint64_t k1 = (static_cast<std::uint64_t>(queue) << 48) | (static_cast<std::uint64_t>(kind) << 40) |
+            std::uint64_t k1 = (static_cast<std::uint64_t>(queue) << 48) |
+                               (static_cast<std::uint64_t>(kind) << 40) |
                                (item.material->GetId() & 0xFFFFFFFFFFull);
-            std::uint64_t k2 = ((item.mainTextureOverride ? item.mainTextureOverride->GetResourceId() : 0) << 33) |
-                               ((item.mesh->GetResourceId() & 0xFFFFFFFFull) << 1) | (item.receiveShadows ? 1 : 0);
+            std::uint64_t k2 =
+                ((item.mainTextureOverride ? item.mainTextureOverride->GetResourceId() : 0) << 33) |
+                ((item.mesh->GetResourceId() & 0xFFFFFFFFull) << 1) | (item.receiveShadows ? 1 : 0);
             _opaque.push_back({i, dist, k1, k2});
         }
     }
@@ -62,14 +65,15 @@ void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView&
 
     PassState pass;
     // Mirror Z: the camera looks along its local +Z (the scene's forward), GL looks along −Z.
-    pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera.cameraToWorld);
+    pass.view =
+        glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera.cameraToWorld);
     float nearClip = std::max(camera.nearClipPlane, 1e-3f);
     float farClip = std::max(camera.farClipPlane, nearClip + 1e-3f);
     pass.projection = camera.orthographic
                           ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
                                        -camera.orthographicSize, camera.orthographicSize, nearClip, farClip)
-                          : glm::perspective(glm::radians(glm::clamp(camera.fieldOfView, 1e-2f, 179.0f)), aspect,
-                                             nearClip, farClip);
+                          : glm::perspective(glm::radians(glm::clamp(camera.fieldOfView, 1e-2f, 179.0f)),
+                                             aspect, nearClip, farClip);
     pass.viewProj = pass.projection * pass.view;
     pass.cameraPosition = glm::vec3(camera.cameraToWorld[3]);
     pass.frustum = FrustumOf(pass.viewProj);
@@ -88,8 +92,10 @@ void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView&
         bool same = batches.size() > opaqueBatches && frame.draws[batches.back().item].mesh == item.mesh &&
                     frame.draws[batches.back().item].material == item.material &&
                     frame.draws[batches.back().item].mainTextureOverride == item.mainTextureOverride;
-        if (same) ++batches.back().count;
-        else batches.push_back({v.index, static_cast<std::uint32_t>(_instances.size()), 1});
+        if (same)
+            ++batches.back().count;
+        else
+            batches.push_back({v.index, static_cast<std::uint32_t>(_instances.size()), 1});
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.localToWorld)));
         _instances.push_back({item.localToWorld, glm::vec4(normal[0], 0.0f), glm::vec4(normal[1], 0.0f),
                               glm::vec4(normal[2], 0.0f), item.tint});
@@ -109,8 +115,11 @@ void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView&
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);

@@ -2,24 +2,25 @@
 // normal matrix and a tint. A material picks how its texture is laid on: by the mesh's UVs, by box
 // mapping (texture coordinates from the object's own axes in world units, so boxes of any size share
 // one material without stretching), triplanar (three blended projections: no seams or poles on a
-// rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is per pixel in gamma space: ambient from a sky hemisphere, up
-// to two directional lights (the first casts the shadow, filtered with four bilinear compare taps),
-// up to four point lights, a sky reflection on glossy surfaces, and fog.
+// rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is per pixel in
+// gamma space: ambient from a sky hemisphere, up to two directional lights (the first casts the shadow,
+// filtered with four bilinear compare taps), up to four point lights, a sky reflection on glossy surfaces,
+// and fog.
 #include "engine/render/GlShaders.h"
 
 namespace engine::GlShaders {
 
-#define RW_GLSL_FOG                                                                \
-    "uniform int uFogMode;\n"                                                      \
-    "uniform vec3 uFogColor;\n"                                                    \
-    "uniform vec3 uFogParams;\n" /* density, start, end */                         \
-    "vec3 applyFog(vec3 color, float dist) {\n"                                    \
-    "    if (uFogMode == 0) return color;\n"                                       \
-    "    float f;\n"                                                               \
+#define RW_GLSL_FOG                                                                                \
+    "uniform int uFogMode;\n"                                                                      \
+    "uniform vec3 uFogColor;\n"                                                                    \
+    "uniform vec3 uFogParams;\n" /* density, start, end */                                         \
+    "vec3 applyFog(vec3 color, float dist) {\n"                                                    \
+    "    if (uFogMode == 0) return color;\n"                                                       \
+    "    float f;\n"                                                                               \
     "    if (uFogMode == 1) f = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
-    "    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);\n"                 \
-    "    else { float d = uFogParams.x * dist; f = exp(-d * d); }\n"               \
-    "    return mix(uFogColor, color, clamp(f, 0.0, 1.0));\n"                      \
+    "    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);\n"                                 \
+    "    else { float d = uFogParams.x * dist; f = exp(-d * d); }\n"                               \
+    "    return mix(uFogColor, color, clamp(f, 0.0, 1.0));\n"                                      \
     "}\n"
 
 const char* const meshVertex = R"(#version 330 core

@@ -2,7 +2,7 @@
 #pragma once
 
 namespace engine::GlShaders {
-extern const char* const meshVertex;      // shared by the lit and unlit programs
+extern const char* const meshVertex;  // shared by the lit and unlit programs
 extern const char* const standardFragment;
 extern const char* const unlitFragment;
 extern const char* const skyVertex;

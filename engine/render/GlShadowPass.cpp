@@ -10,7 +10,8 @@ void GlRenderDevice::EnsureShadowMap(int size) {
     if (!_shadowFbo) glGenFramebuffers(1, &_shadowFbo);
     glGenTextures(1, &_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Outside the map reads as the far plane: lit.
@@ -29,8 +30,8 @@ void GlRenderDevice::EnsureShadowMap(int size) {
 
 // How far along the camera's centre line the first shadow receiver is (its box), or 0 when none is
 // within `limit`.
-float GlRenderDevice::FocusDistance(const FrameDescription& frame, const CameraView& camera, const glm::vec3& origin,
-                                    const glm::vec3& direction, float limit) const {
+float GlRenderDevice::FocusDistance(const FrameDescription& frame, const CameraView& camera,
+                                    const glm::vec3& origin, const glm::vec3& direction, float limit) const {
     float nearest = limit;
     bool found = false;
     glm::vec3 inverse = 1.0f / glm::vec3(std::fabs(direction.x) > 1e-6f ? direction.x : 1e-6f,
@@ -45,7 +46,8 @@ float GlRenderDevice::FocusDistance(const FrameDescription& frame, const CameraV
         WorldBox(*item.mesh, item.localToWorld, bc, be);
         glm::vec3 t0 = (bc - be - origin) * inverse, t1 = (bc + be - origin) * inverse;
         glm::vec3 tmin = glm::min(t0, t1), tmax = glm::max(t0, t1);
-        float enter = std::max(std::max(tmin.x, tmin.y), tmin.z), leave = std::min(std::min(tmax.x, tmax.y), tmax.z);
+        float enter = std::max(std::max(tmin.x, tmin.y), tmin.z),
+              leave = std::min(std::min(tmax.x, tmax.y), tmax.z);
         if (leave < std::max(enter, 0.0f) || enter >= nearest) continue;
         if (enter < camera.nearClipPlane) continue;  // the camera inside a box: no use as a focus
         nearest = enter;
@@ -72,7 +74,8 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
     }
     if (camera.orthographic) {
         z = distance * 0.5f;
-        radius = std::sqrt(z * z + camera.orthographicSize * camera.orthographicSize * (1.0f + aspect * aspect));
+        radius =
+            std::sqrt(z * z + camera.orthographicSize * camera.orthographicSize * (1.0f + aspect * aspect));
     }
     glm::vec3 dir = glm::normalize(_mainLight->direction);
     glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -140,7 +143,8 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
         if (!BoxInFrustum(frustum, bc, be)) continue;
         _opaque.push_back({i, 0.0f, reinterpret_cast<std::uintptr_t>(item.mesh), 0});
     }
-    std::sort(_opaque.begin(), _opaque.end(), [](const Visible& a, const Visible& b) { return a.key1 < b.key1; });
+    std::sort(_opaque.begin(), _opaque.end(),
+              [](const Visible& a, const Visible& b) { return a.key1 < b.key1; });
     // Shadow batches only need the same mesh.
     _instances.clear();
     _batches.clear();

@@ -24,13 +24,15 @@ struct Merge {
 bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components, std::vector<float>& out) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) return false;
     const auto& a = model.accessors[accessorIndex];
-    if (a.sparse.isSparse || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.bufferView < 0) return false;
+    if (a.sparse.isSparse || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.bufferView < 0)
+        return false;
     if (tinygltf::GetNumComponentsInType(a.type) != components) return false;
     const auto& view = model.bufferViews[a.bufferView];
     const auto& buffer = model.buffers[view.buffer];
     std::size_t stride = view.byteStride ? view.byteStride : components * sizeof(float);
     std::size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + (a.count - 1) * stride + components * sizeof(float) > buffer.data.size()) return false;
+    if (a.count > 0 && start + (a.count - 1) * stride + components * sizeof(float) > buffer.data.size())
+        return false;
     out.resize(a.count * components);
     for (std::size_t i = 0; i < a.count; ++i)
         std::memcpy(&out[i * components], &buffer.data[start + i * stride], components * sizeof(float));
@@ -50,9 +52,13 @@ bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<st
     out.resize(a.count);
     for (std::size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = &buffer.data[start + i * stride];
-        if (size == 1) out[i] = p[0];
-        else if (size == 2) out[i] = static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-        else out[i] = static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+        if (size == 1)
+            out[i] = p[0];
+        else if (size == 2)
+            out[i] = static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+        else
+            out[i] = static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                                (static_cast<std::uint32_t>(p[3]) << 24));
     }
     return true;
 }
@@ -66,8 +72,9 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     if (node.translation.size() == 3)
         m = glm::translate(m, glm::vec3(node.translation[0], node.translation[1], node.translation[2]));
     if (node.rotation.size() == 4)
-        m *= glm::mat4_cast(glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                      static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+        m *= glm::mat4_cast(
+            glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                      static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
     if (node.scale.size() == 3) m = glm::scale(m, glm::vec3(node.scale[0], node.scale[1], node.scale[2]));
     return m;
 }
@@ -84,9 +91,11 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     }
     std::size_t count = p.size() / 3;
     auto nIt = prim.attributes.find("NORMAL");
-    bool hasNormals = nIt != prim.attributes.end() && ReadFloats(model, nIt->second, 3, n) && n.size() == p.size();
+    bool hasNormals =
+        nIt != prim.attributes.end() && ReadFloats(model, nIt->second, 3, n) && n.size() == p.size();
     auto tIt = prim.attributes.find("TEXCOORD_0");
-    bool hasUVs = tIt != prim.attributes.end() && ReadFloats(model, tIt->second, 2, t) && t.size() == count * 2;
+    bool hasUVs =
+        tIt != prim.attributes.end() && ReadFloats(model, tIt->second, 2, t) && t.size() == count * 2;
     merge.anyNormals = merge.anyNormals && hasNormals;
     std::vector<std::uint32_t> idx;
     if (prim.indices >= 0) {
@@ -103,8 +112,9 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     for (std::size_t i = 0; i < count; ++i) {
         glm::vec3 wp = glm::vec3(world * glm::vec4(p[i * 3], p[i * 3 + 1], p[i * 3 + 2], 1.0f));
         merge.positions.push_back({-wp.x, wp.y, wp.z});  // right-handed to left-handed: mirror X
-        glm::vec3 wn = hasNormals ? glm::normalize(normalMatrix * glm::vec3(n[i * 3], n[i * 3 + 1], n[i * 3 + 2]))
-                                  : glm::vec3(0, 1, 0);
+        glm::vec3 wn = hasNormals
+                           ? glm::normalize(normalMatrix * glm::vec3(n[i * 3], n[i * 3 + 1], n[i * 3 + 2]))
+                           : glm::vec3(0, 1, 0);
         merge.normals.push_back({-wn.x, wn.y, wn.z});
         merge.uvs.push_back(hasUVs ? glm::vec2(t[i * 2], t[i * 2 + 1]) : glm::vec2(0.0f));
     }
@@ -119,8 +129,8 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     return true;
 }
 
-bool AddNode(const tinygltf::Model& model, int nodeIndex, const glm::mat4& parent, Merge& merge, std::string& error,
-             int depth) {
+bool AddNode(const tinygltf::Model& model, int nodeIndex, const glm::mat4& parent, Merge& merge,
+             std::string& error, int depth) {
     if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size()) || depth > 64) {
         error = "a node index out of range (or a cycle)";
         return false;
@@ -148,7 +158,8 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& path, std::string* errorOut) {
     if (ok) {
         std::vector<int> roots;
         int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-        if (sceneIndex < static_cast<int>(model.scenes.size())) roots = model.scenes[sceneIndex].nodes;
+        if (sceneIndex < static_cast<int>(model.scenes.size()))
+            roots = model.scenes[sceneIndex].nodes;
         else
             for (int i = 0; i < static_cast<int>(model.nodes.size()); ++i) roots.push_back(i);
         for (int root : roots)
@@ -159,7 +170,8 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& path, std::string* errorOut) {
         }
     }
     if (!ok) {
-        Log::ErrorF("Render", "Cannot read mesh '{}': {}", path.string(), error.empty() ? "unreadable file" : error);
+        Log::ErrorF("Render", "Cannot read mesh '{}': {}", path.string(),
+                    error.empty() ? "unreadable file" : error);
         if (errorOut) *errorOut = error;
         return nullptr;
     }
@@ -167,8 +179,10 @@ MeshPtr LoadGltfMesh(const std::filesystem::path& path, std::string* errorOut) {
     mesh->SetVertices(std::move(merge.positions));
     mesh->SetIndices(std::move(merge.indices));
     mesh->SetUVs(std::move(merge.uvs));
-    if (merge.anyNormals) mesh->SetNormals(std::move(merge.normals));
-    else mesh->RecalculateNormals();
+    if (merge.anyNormals)
+        mesh->SetNormals(std::move(merge.normals));
+    else
+        mesh->RecalculateNormals();
     return mesh;
 }
 

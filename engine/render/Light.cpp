@@ -28,9 +28,15 @@ ActiveList<Light>& Lights() {
 }
 }  // namespace
 
-void Light::OnEnable() { Lights().Add(this); }
-void Light::OnDisable() { Lights().Remove(this); }
-const std::vector<Light*>& Light::All() { return Lights().Items(); }
+void Light::OnEnable() {
+    Lights().Add(this);
+}
+void Light::OnDisable() {
+    Lights().Remove(this);
+}
+const std::vector<Light*>& Light::All() {
+    return Lights().Items();
+}
 
 LightItem Light::ToItem() const {
     LightItem item;

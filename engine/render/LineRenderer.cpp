@@ -52,8 +52,14 @@ Bounds LineRenderer::bounds() {
     return b;
 }
 
-void LineRenderer::OnEnable() { Lines().Add(this); }
-void LineRenderer::OnDisable() { Lines().Remove(this); }
-const std::vector<LineRenderer*>& LineRenderer::All() { return Lines().Items(); }
+void LineRenderer::OnEnable() {
+    Lines().Add(this);
+}
+void LineRenderer::OnDisable() {
+    Lines().Remove(this);
+}
+const std::vector<LineRenderer*>& LineRenderer::All() {
+    return Lines().Items();
+}
 
 }  // namespace engine

@@ -36,13 +36,14 @@ const std::string& Material::PropertyName(int id) {
 }
 
 const Material::Ids& Material::Id() {
-    static const Ids ids{PropertyToID("_Color"),        PropertyToID("_MainTex"),      PropertyToID("_SecondTex"),
-                         PropertyToID("_EmissionColor"), PropertyToID("_Glossiness"),  PropertyToID("_Metallic"),
-                         PropertyToID("_Cutoff"),        PropertyToID("_Tint"),        PropertyToID("_TintColor"),
-                         PropertyToID("_SkyTint"),       PropertyToID("_HorizonColor"), PropertyToID("_GroundColor"),
-                         PropertyToID("_Exposure"),      PropertyToID("_SunSize"),     PropertyToID("_Rotation"),
-                         PropertyToID("_CloudColor"),    PropertyToID("_BumpScale"),   PropertyToID("_HillColor"),
-                         PropertyToID("_Mapping")};
+    static const Ids ids{
+        PropertyToID("_Color"),         PropertyToID("_MainTex"),      PropertyToID("_SecondTex"),
+        PropertyToID("_EmissionColor"), PropertyToID("_Glossiness"),   PropertyToID("_Metallic"),
+        PropertyToID("_Cutoff"),        PropertyToID("_Tint"),         PropertyToID("_TintColor"),
+        PropertyToID("_SkyTint"),       PropertyToID("_HorizonColor"), PropertyToID("_GroundColor"),
+        PropertyToID("_Exposure"),      PropertyToID("_SunSize"),      PropertyToID("_Rotation"),
+        PropertyToID("_CloudColor"),    PropertyToID("_BumpScale"),    PropertyToID("_HillColor"),
+        PropertyToID("_Mapping")};
     return ids;
 }
 
@@ -52,12 +53,18 @@ bool ShaderKindFromName(std::string_view name, ShaderKind& out) {
         ShaderKind kind;
     };
     static constexpr Entry table[] = {
-        {"Standard", ShaderKind::Standard}, {"Diffuse", ShaderKind::Standard},
-        {"Unlit", ShaderKind::Unlit},       {"Unlit/Color", ShaderKind::Unlit},
-        {"Unlit/Texture", ShaderKind::Unlit}, {"Skybox", ShaderKind::Sky},
-        {"Sky", ShaderKind::Sky},           {"Skybox/Procedural", ShaderKind::Sky},
-        {"Skybox/Panoramic", ShaderKind::Sky}, {"Sprite", ShaderKind::Sprite},
-        {"Sprites/Default", ShaderKind::Sprite}, {"Line", ShaderKind::Line},
+        {"Standard", ShaderKind::Standard},
+        {"Diffuse", ShaderKind::Standard},
+        {"Unlit", ShaderKind::Unlit},
+        {"Unlit/Color", ShaderKind::Unlit},
+        {"Unlit/Texture", ShaderKind::Unlit},
+        {"Skybox", ShaderKind::Sky},
+        {"Sky", ShaderKind::Sky},
+        {"Skybox/Procedural", ShaderKind::Sky},
+        {"Skybox/Panoramic", ShaderKind::Sky},
+        {"Sprite", ShaderKind::Sprite},
+        {"Sprites/Default", ShaderKind::Sprite},
+        {"Line", ShaderKind::Line},
     };
     for (const auto& e : table)
         if (e.name == name) {
@@ -69,11 +76,16 @@ bool ShaderKindFromName(std::string_view name, ShaderKind& out) {
 
 const char* ShaderKindName(ShaderKind kind) {
     switch (kind) {
-        case ShaderKind::Standard: return "Standard";
-        case ShaderKind::Unlit: return "Unlit";
-        case ShaderKind::Sky: return "Skybox";
-        case ShaderKind::Sprite: return "Sprite";
-        case ShaderKind::Line: return "Line";
+        case ShaderKind::Standard:
+            return "Standard";
+        case ShaderKind::Unlit:
+            return "Unlit";
+        case ShaderKind::Sky:
+            return "Skybox";
+        case ShaderKind::Sprite:
+            return "Sprite";
+        case ShaderKind::Line:
+            return "Line";
     }
     return "Standard";
 }
@@ -150,10 +162,13 @@ void Material::SetShader(ShaderKind shader) {
 int Material::GetRenderQueue() const {
     if (_renderQueue >= 0) return _renderQueue;
     switch (_shader) {
-        case ShaderKind::Sky: return RenderQueue::Background;
+        case ShaderKind::Sky:
+            return RenderQueue::Background;
         case ShaderKind::Sprite:
-        case ShaderKind::Line: return RenderQueue::Transparent;
-        default: break;
+        case ShaderKind::Line:
+            return RenderQueue::Transparent;
+        default:
+            break;
     }
     // An opaque shader with a see-through main colour is drawn with the transparent queue.
     return GetColor().a < 0.999f ? RenderQueue::Transparent : RenderQueue::Geometry;
@@ -227,11 +242,23 @@ void Material::SetTextureScale(int id, glm::vec2 scale) {
     ++_version;
 }
 
-Color Material::GetColor() const { return GetColor(Id().color); }
-void Material::SetColor(Color value) { SetColor(Id().color, value); }
-const TexturePtr& Material::GetMainTexture() const { return GetTexture(Id().mainTex); }
-void Material::SetMainTexture(TexturePtr texture) { SetTexture(Id().mainTex, std::move(texture)); }
-glm::vec2 Material::GetMainTextureOffset() const { return GetTextureOffset(Id().mainTex); }
-void Material::SetMainTextureOffset(glm::vec2 offset) { SetTextureOffset(Id().mainTex, offset); }
+Color Material::GetColor() const {
+    return GetColor(Id().color);
+}
+void Material::SetColor(Color value) {
+    SetColor(Id().color, value);
+}
+const TexturePtr& Material::GetMainTexture() const {
+    return GetTexture(Id().mainTex);
+}
+void Material::SetMainTexture(TexturePtr texture) {
+    SetTexture(Id().mainTex, std::move(texture));
+}
+glm::vec2 Material::GetMainTextureOffset() const {
+    return GetTextureOffset(Id().mainTex);
+}
+void Material::SetMainTextureOffset(glm::vec2 offset) {
+    SetTextureOffset(Id().mainTex, offset);
+}
 
 }  // namespace engine

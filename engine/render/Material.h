@@ -17,8 +17,9 @@
 namespace engine {
 
 // Standard: lit, shadowed, fogged; "_Mapping" lays its texture by the mesh's UVs (0), by box mapping in
-// world units along the object's axes (1), triplanar (2) or as rings about the object's x axis (3). Unlit: colour × texture. Sky: the gradient sky with clouds.
-// Sprite: unlit, alpha blended, per-renderer tint. Line: unlit ribbon with vertex colours.
+// world units along the object's axes (1), triplanar (2) or as rings about the object's x axis (3). Unlit:
+// colour × texture. Sky: the gradient sky with clouds. Sprite: unlit, alpha blended, per-renderer tint. Line:
+// unlit ribbon with vertex colours.
 enum class ShaderKind : std::uint8_t { Standard, Unlit, Sky, Sprite, Line };
 
 // "Standard", "Unlit", "Skybox", "Sprite", "Line" (also a few aliases); false for an unknown name.

@@ -29,9 +29,10 @@ struct Builder {
         idx.insert(idx.end(), {a, b, c});
     }
     // Four corners in order around the face.
-    void Quad(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 normal,
-              glm::vec2 t0 = {0, 0}, glm::vec2 t1 = {1, 0}, glm::vec2 t2 = {1, 1}, glm::vec2 t3 = {0, 1}) {
-        auto a = Add(p0, normal, t0), b = Add(p1, normal, t1), c = Add(p2, normal, t2), d = Add(p3, normal, t3);
+    void Quad(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 normal, glm::vec2 t0 = {0, 0},
+              glm::vec2 t1 = {1, 0}, glm::vec2 t2 = {1, 1}, glm::vec2 t3 = {0, 1}) {
+        auto a = Add(p0, normal, t0), b = Add(p1, normal, t1), c = Add(p2, normal, t2),
+             d = Add(p3, normal, t3);
         Tri(a, b, c);
         Tri(a, c, d);
     }
@@ -106,7 +107,8 @@ MeshPtr CreateSphere(float radius, int slices, int stacks) {
     for (int i = 0; i <= stacks; ++i) {
         float t = static_cast<float>(i) / stacks;
         float phi = -glm::half_pi<float>() + t * glm::pi<float>();
-        profile.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
+        profile.push_back(
+            {radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
     }
     Revolve(b, profile, slices);
     return b.Build("Sphere");
@@ -186,13 +188,20 @@ MeshPtr CreateWedge(glm::vec3 size) {
 
 MeshPtr Create(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return CreateBox();
-        case PrimitiveType::Sphere: return CreateSphere();
-        case PrimitiveType::Cylinder: return CreateCylinder();
-        case PrimitiveType::Capsule: return CreateCapsule();
-        case PrimitiveType::Plane: return CreatePlane();
-        case PrimitiveType::Quad: return CreateQuad();
-        case PrimitiveType::Wedge: return CreateWedge();
+        case PrimitiveType::Cube:
+            return CreateBox();
+        case PrimitiveType::Sphere:
+            return CreateSphere();
+        case PrimitiveType::Cylinder:
+            return CreateCylinder();
+        case PrimitiveType::Capsule:
+            return CreateCapsule();
+        case PrimitiveType::Plane:
+            return CreatePlane();
+        case PrimitiveType::Quad:
+            return CreateQuad();
+        case PrimitiveType::Wedge:
+            return CreateWedge();
         case PrimitiveType::LowSphere: {
             MeshPtr mesh = CreateSphere(0.5f, 12, 6);
             mesh->name = "LowSphere";
@@ -215,11 +224,11 @@ bool TypeFromName(std::string_view name, PrimitiveType& out) {
         PrimitiveType type;
     };
     static constexpr Entry table[] = {
-        {"Cube", PrimitiveType::Cube},         {"Box", PrimitiveType::Cube},
-        {"Sphere", PrimitiveType::Sphere},     {"Cylinder", PrimitiveType::Cylinder},
-        {"Capsule", PrimitiveType::Capsule},   {"Plane", PrimitiveType::Plane},
-        {"Quad", PrimitiveType::Quad},         {"Wedge", PrimitiveType::Wedge},
-        {"Ramp", PrimitiveType::Wedge},        {"LowSphere", PrimitiveType::LowSphere},
+        {"Cube", PrimitiveType::Cube},       {"Box", PrimitiveType::Cube},
+        {"Sphere", PrimitiveType::Sphere},   {"Cylinder", PrimitiveType::Cylinder},
+        {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},
+        {"Quad", PrimitiveType::Quad},       {"Wedge", PrimitiveType::Wedge},
+        {"Ramp", PrimitiveType::Wedge},      {"LowSphere", PrimitiveType::LowSphere},
     };
     for (const auto& e : table)
         if (e.name == name) {

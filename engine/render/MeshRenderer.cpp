@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ENGINE_REGISTER(MeshFilter, engine::Component) { type.Field("mesh", &MeshFilter::mesh); }
+ENGINE_REGISTER(MeshFilter, engine::Component) {
+    type.Field("mesh", &MeshFilter::mesh);
+}
 
 ENGINE_REGISTER(MeshRenderer, engine::Renderer) {}
 
@@ -20,9 +22,15 @@ ActiveList<MeshRenderer>& Renderers() {
 }
 }  // namespace
 
-void MeshRenderer::OnEnable() { Renderers().Add(this); }
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers().Items(); }
+void MeshRenderer::OnEnable() {
+    Renderers().Add(this);
+}
+void MeshRenderer::OnDisable() {
+    Renderers().Remove(this);
+}
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Renderers().Items();
+}
 
 Mesh* MeshRenderer::GetMesh() {
     if (!_filter) _filter = gameObject()->GetComponent<MeshFilter>();

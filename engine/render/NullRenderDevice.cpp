@@ -15,7 +15,8 @@ public:
     RenderBackend GetBackend() const override { return RenderBackend::Null; }
     void Render(const FrameDescription& frame) override {
         _stats = {};
-        _stats.visibleItems = static_cast<int>((frame.draws.size() + frame.lines.size()) * frame.cameras.size());
+        _stats.visibleItems =
+            static_cast<int>((frame.draws.size() + frame.lines.size()) * frame.cameras.size());
     }
     bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
     int GetWidth() const override { return _width; }

@@ -24,7 +24,9 @@ float TilingFbm(float u, float v, int period, int octaves, float z) {
     return norm > 0 ? sum / norm : 0.0f;  // about −1..1
 }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 template <typename F>
 TexturePtr Make(int w, int h, const char* name, F&& color) {
@@ -44,11 +46,14 @@ TexturePtr Make(int w, int h, const char* name, F&& color) {
     return texture;
 }
 
-float Seed(std::uint32_t seed) { return static_cast<float>(seed % 97u) * 1.37f + 0.5f; }
+float Seed(std::uint32_t seed) {
+    return static_cast<float>(seed % 97u) * 1.37f + 0.5f;
+}
 
 // A value in 0..1 for a cell of a grid: each tile or field its own shade.
 float Hash01(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                      seed * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -66,7 +71,8 @@ TexturePtr Paper(int size, std::uint32_t seed) {
         float foldA = TilingFbm(u, v, 2, 2, z + 11.0f), foldB = TilingFbm(u, v, 4, 2, z + 13.0f);
         float crease = 1.0f - glm::smoothstep(0.0f, 0.03f, std::fabs(foldA));
         float creaseB = 1.0f - glm::smoothstep(0.0f, 0.025f, std::fabs(foldB));
-        float facets = 0.05f * glm::clamp(foldA * 6.0f, -1.0f, 1.0f) + 0.04f * glm::clamp(foldB * 6.0f, -1.0f, 1.0f);
+        float facets =
+            0.05f * glm::clamp(foldA * 6.0f, -1.0f, 1.0f) + 0.04f * glm::clamp(foldB * 6.0f, -1.0f, 1.0f);
         float shade = 0.88f + 0.05f * fibres + 0.04f * blotch + facets - 0.12f * crease - 0.08f * creaseB;
         return Color(shade * 0.98f, shade * 0.96f, shade * 0.9f, 1.0f);
     });
@@ -160,9 +166,12 @@ TexturePtr Fields(int fields, int size, std::uint32_t seed) {
         int half = split < 0.3f ? (du0 > 0.5f ? 1 : 0) : split < 0.6f ? (dv0 > 0.5f ? 1 : 0) : 0;
         float kind = Hash01(cx + 57 * half, cy, seed), shade = Hash01(cx + 31, cy + 7 + 13 * half, seed);
         glm::vec3 c;
-        if (kind < 0.45f) c = glm::mix(glm::vec3(0.3f, 0.5f, 0.24f), glm::vec3(0.4f, 0.58f, 0.28f), shade);  // pasture
-        else if (kind < 0.65f) c = glm::mix(glm::vec3(0.72f, 0.66f, 0.36f), glm::vec3(0.8f, 0.72f, 0.42f), shade);  // wheat
-        else if (kind < 0.8f) c = glm::mix(glm::vec3(0.5f, 0.58f, 0.3f), glm::vec3(0.58f, 0.62f, 0.32f), shade);  // hay
+        if (kind < 0.45f)
+            c = glm::mix(glm::vec3(0.3f, 0.5f, 0.24f), glm::vec3(0.4f, 0.58f, 0.28f), shade);  // pasture
+        else if (kind < 0.65f)
+            c = glm::mix(glm::vec3(0.72f, 0.66f, 0.36f), glm::vec3(0.8f, 0.72f, 0.42f), shade);  // wheat
+        else if (kind < 0.8f)
+            c = glm::mix(glm::vec3(0.5f, 0.58f, 0.3f), glm::vec3(0.58f, 0.62f, 0.32f), shade);  // hay
         else {
             // Ploughed earth in furrows across the field.
             float furrow = 0.5f + 0.5f * std::sin((shade > 0.5f ? fu : fv) * 40.0f);
@@ -173,8 +182,10 @@ TexturePtr Fields(int fields, int size, std::uint32_t seed) {
         // Hedgerows along the boundaries.
         float du = du0, dv = dv0;
         float edge = std::min(std::min(du, 1.0f - du), std::min(dv, 1.0f - dv));
-        if (split < 0.3f) edge = std::min(edge, std::fabs(du - 0.5f));
-        else if (split < 0.6f) edge = std::min(edge, std::fabs(dv - 0.5f));
+        if (split < 0.3f)
+            edge = std::min(edge, std::fabs(du - 0.5f));
+        else if (split < 0.6f)
+            edge = std::min(edge, std::fabs(dv - 0.5f));
         float hedge = 1.0f - glm::smoothstep(0.008f, 0.02f, edge + 0.012f * TilingFbm(u, v, 32, 2, z + 4.0f));
         c = glm::mix(c, glm::vec3(0.2f, 0.32f, 0.16f), hedge * 0.9f);
         return Color(c, 1.0f);

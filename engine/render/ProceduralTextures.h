@@ -1,6 +1,7 @@
 // Textures made from noise at start-up, so that every surface has its own look without a single
 // downloaded picture: paper, wood grain, stone, a tiled floor, paving, farmland, a checker and a
-// cloud panorama for the sky. Each tiles seamlessly (the clouds wrap around horizontally) and is deterministic.
+// cloud panorama for the sky. Each tiles seamlessly (the clouds wrap around horizontally) and is
+// deterministic.
 #pragma once
 
 #include <cstdint>

@@ -27,8 +27,12 @@ bool SetQualityLevel(int level) {
     return true;
 }
 
-int GetQualityLevel() { return g_current.level; }
-const QualityLevelSettings& Current() { return g_current; }
+int GetQualityLevel() {
+    return g_current.level;
+}
+const QualityLevelSettings& Current() {
+    return g_current;
+}
 
 const char* LevelName(int level) {
     static const char* names[levelCount] = {"Fastest", "Fast", "Good", "Beautiful"};

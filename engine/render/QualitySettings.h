@@ -8,7 +8,7 @@ namespace engine {
 struct QualityLevelSettings {
     int level = 1;
     bool shadows = true;
-    int shadowResolution = 1024;  // texels on a side of the main light's shadow map
+    int shadowResolution = 1024;   // texels on a side of the main light's shadow map
     float shadowDistance = 40.0f;  // shadows are drawn up to this far from the camera
     int msaaSamples = 0;           // 0: no multisampling
     float drawDistance = 200.0f;   // renderers farther than this from the camera are skipped

@@ -41,7 +41,8 @@ TexturePtr BuiltInTexture(std::string_view name) {
         fields->anisoLevel = 1;
         return fields;
     }
-    if (name == "Procedural/Checker") return ProceduralTextures::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
+    if (name == "Procedural/Checker")
+        return ProceduralTextures::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
     if (name == "Procedural/Clouds") return ProceduralTextures::Clouds();
     if (name == "White") return Texture2D::White();
     return nullptr;
@@ -84,16 +85,32 @@ MeshPtr FindMesh(std::string_view name) {
         return MeshPrimitives::TypeFromName(n, type) ? MeshPrimitives::GetShared(type) : nullptr;
     });
 }
-MaterialPtr FindMaterial(std::string_view name) { return Find(Materials(), name, BuiltInMaterial); }
-TexturePtr FindTexture(std::string_view name) { return Find(Textures(), name, BuiltInTexture); }
+MaterialPtr FindMaterial(std::string_view name) {
+    return Find(Materials(), name, BuiltInMaterial);
+}
+TexturePtr FindTexture(std::string_view name) {
+    return Find(Textures(), name, BuiltInTexture);
+}
 
-void AddMesh(const std::string& name, MeshPtr mesh) { Meshes()[name] = std::move(mesh); }
-void AddMaterial(const std::string& name, MaterialPtr material) { Materials()[name] = std::move(material); }
-void AddTexture(const std::string& name, TexturePtr texture) { Textures()[name] = std::move(texture); }
+void AddMesh(const std::string& name, MeshPtr mesh) {
+    Meshes()[name] = std::move(mesh);
+}
+void AddMaterial(const std::string& name, MaterialPtr material) {
+    Materials()[name] = std::move(material);
+}
+void AddTexture(const std::string& name, TexturePtr texture) {
+    Textures()[name] = std::move(texture);
+}
 
-std::string NameOf(const Mesh* mesh) { return NameIn(Meshes(), mesh); }
-std::string NameOf(const Material* material) { return NameIn(Materials(), material); }
-std::string NameOf(const Texture2D* texture) { return NameIn(Textures(), texture); }
+std::string NameOf(const Mesh* mesh) {
+    return NameIn(Meshes(), mesh);
+}
+std::string NameOf(const Material* material) {
+    return NameIn(Materials(), material);
+}
+std::string NameOf(const Texture2D* texture) {
+    return NameIn(Textures(), texture);
+}
 
 void Clear() {
     Meshes().clear();

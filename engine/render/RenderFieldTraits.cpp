@@ -56,12 +56,15 @@ bool ReadMaterial(MaterialPtr& out, const nlohmann::json& j, FieldReadContext& c
                     ok = false;
                     continue;
                 }
-                if (key == "offsets") material->SetTextureOffset(texture, xy);
-                else material->SetTextureScale(texture, xy);
+                if (key == "offsets")
+                    material->SetTextureOffset(texture, xy);
+                else
+                    material->SetTextureScale(texture, xy);
             }
         } else if (value.is_number()) {
             material->SetFloat(key, value.get<float>());
-        } else if (value.is_string() && !value.get<std::string>().empty() && value.get<std::string>()[0] != '#') {
+        } else if (value.is_string() && !value.get<std::string>().empty() &&
+                   value.get<std::string>()[0] != '#') {
             TexturePtr texture = RenderAssets::FindTexture(value.get<std::string>());
             if (!texture) {
                 ctx.Problem("no texture named " + value.dump());
@@ -70,8 +73,10 @@ bool ReadMaterial(MaterialPtr& out, const nlohmann::json& j, FieldReadContext& c
             material->SetTexture(key, texture);
         } else {
             Color c;
-            if (FieldTraits<glm::vec4>::Read(c, value, ctx)) material->SetColor(key, c);
-            else ok = false;
+            if (FieldTraits<glm::vec4>::Read(c, value, ctx))
+                material->SetColor(key, c);
+            else
+                ok = false;
         }
     }
     ctx.jsonPath = base;

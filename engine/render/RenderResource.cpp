@@ -22,7 +22,9 @@ RenderResource::~RenderResource() {
     for (auto* list : ReleaseLists()) list->push_back({_kind, _resourceId});
 }
 
-void RenderResource::AddReleaseList(std::vector<Released>* list) { ReleaseLists().push_back(list); }
+void RenderResource::AddReleaseList(std::vector<Released>* list) {
+    ReleaseLists().push_back(list);
+}
 
 void RenderResource::RemoveReleaseList(std::vector<Released>* list) {
     auto& lists = ReleaseLists();

@@ -45,8 +45,12 @@ bool RenderSystem::SetResolution(int width, int height, bool fullscreen, int ref
     return _device->SetResolution(width, height, fullscreen, refreshRate);
 }
 
-bool RenderSystem::SetQualityLevel(int level) { return QualitySettings::SetQualityLevel(level); }
-int RenderSystem::GetQualityLevel() const { return QualitySettings::GetQualityLevel(); }
+bool RenderSystem::SetQualityLevel(int level) {
+    return QualitySettings::SetQualityLevel(level);
+}
+int RenderSystem::GetQualityLevel() const {
+    return QualitySettings::GetQualityLevel();
+}
 
 void RenderSystem::Gather(FrameDescription& frame) {
     frame.Clear();
@@ -79,8 +83,9 @@ void RenderSystem::Gather(FrameDescription& frame) {
         item.mesh = quad.get();
         const MaterialPtr& m = s->sharedMaterial();
         item.material = m ? m.get() : spriteDefault.get();
-        item.localToWorld = glm::scale(s->transform()->localToWorldMatrix(),
-                                       glm::vec3(s->flipX ? -size.x : size.x, s->flipY ? -size.y : size.y, 1.0f));
+        item.localToWorld =
+            glm::scale(s->transform()->localToWorldMatrix(),
+                       glm::vec3(s->flipX ? -size.x : size.x, s->flipY ? -size.y : size.y, 1.0f));
         item.layer = static_cast<std::uint32_t>(s->gameObject()->layer());
         item.castShadows = false;
         item.receiveShadows = false;
@@ -126,6 +131,8 @@ void RenderSystem::RenderFrame() {
     _device->Present();
 }
 
-bool RenderSystem::Screenshot(const std::string& path) { return SaveScreenshot(*_device, path); }
+bool RenderSystem::Screenshot(const std::string& path) {
+    return SaveScreenshot(*_device, path);
+}
 
 }  // namespace engine

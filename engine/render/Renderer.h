@@ -22,7 +22,9 @@ public:
     const MaterialPtr& material() { return materialList.GetMaterial(); }
     void SetMaterial(MaterialPtr m) { materialList.SetMaterial(std::move(m)); }
     const std::vector<MaterialPtr>& sharedMaterials() const { return materialList.GetSharedMaterials(); }
-    void SetSharedMaterials(std::vector<MaterialPtr> list) { materialList.SetSharedMaterials(std::move(list)); }
+    void SetSharedMaterials(std::vector<MaterialPtr> list) {
+        materialList.SetSharedMaterials(std::move(list));
+    }
     const std::vector<MaterialPtr>& materials() { return materialList.GetMaterials(); }
 
     // World-space box of what it draws.

@@ -33,11 +33,18 @@ SpriteRenderer::SpriteRenderer() {
 }
 
 void SpriteRenderer::Awake() {
-    if (!materialList.GetSharedMaterial()) materialList.SetSharedMaterial(RenderAssets::FindMaterial("Sprites-Default"));
+    if (!materialList.GetSharedMaterial())
+        materialList.SetSharedMaterial(RenderAssets::FindMaterial("Sprites-Default"));
 }
-void SpriteRenderer::OnEnable() { Sprites().Add(this); }
-void SpriteRenderer::OnDisable() { Sprites().Remove(this); }
-const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return Sprites().Items(); }
+void SpriteRenderer::OnEnable() {
+    Sprites().Add(this);
+}
+void SpriteRenderer::OnDisable() {
+    Sprites().Remove(this);
+}
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
+    return Sprites().Items();
+}
 
 glm::vec2 SpriteRenderer::GetWorldSize() const {
     if (size.x > 0.0f && size.y > 0.0f) return size;

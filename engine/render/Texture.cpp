@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
@@ -41,7 +43,8 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
     if (rgba.size() != _pixels.size()) {
-        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, _pixels.size(), rgba.size());
+        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, _pixels.size(),
+                    rgba.size());
         return;
     }
     _pixels = std::move(rgba);

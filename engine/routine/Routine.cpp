@@ -40,7 +40,7 @@ Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(Wait
 
 bool RoutineChildAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> self) {
     Routine::Handle c = child.handle();
-    c.resume();  // the child starts at once
+    c.resume();                  // the child starts at once
     if (c.done()) return false;  // it finished without waiting: go on now
     // Only now link it: a finished child hands control back to a parent that is really suspended.
     c.promise().parent = self;
@@ -82,12 +82,18 @@ bool OwnerAlive(const Entry& e) {
 bool Ready(Routine::Handle h, bool endOfFrame) {
     auto& p = h.promise();
     switch (p.wait) {
-        case Routine::Wait::None: return !endOfFrame;
-        case Routine::Wait::NextFrame: return !endOfFrame && Time::frameCount > p.frame;
-        case Routine::Wait::Seconds: return !endOfFrame && Time::time >= p.until;
-        case Routine::Wait::EndOfFrame: return endOfFrame;
-        case Routine::Wait::Pending: return !endOfFrame && (!p.pending || !p.pending());
-        case Routine::Wait::Child: return false;
+        case Routine::Wait::None:
+            return !endOfFrame;
+        case Routine::Wait::NextFrame:
+            return !endOfFrame && Time::frameCount > p.frame;
+        case Routine::Wait::Seconds:
+            return !endOfFrame && Time::time >= p.until;
+        case Routine::Wait::EndOfFrame:
+            return endOfFrame;
+        case Routine::Wait::Pending:
+            return !endOfFrame && (!p.pending || !p.pending());
+        case Routine::Wait::Child:
+            return false;
     }
     return false;
 }
@@ -135,7 +141,9 @@ RoutineHandle StartRoutine(Component* owner, Routine routine) {
     return RoutineHandle(id);
 }
 
-void StopRoutine(const RoutineHandle& handle) { handle.Stop(); }
+void StopRoutine(const RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void StopAllRoutines(Component* owner) {
     for (Entry& e : R().entries)
@@ -155,9 +163,17 @@ void RoutineHandle::Stop() const {
     if (!R().stepping) Sweep();
 }
 
-void RoutineRunner::Step() { StepAll(false); }
-void RoutineRunner::StepEndOfFrame() { StepAll(true); }
-std::size_t RoutineRunner::Count() { return R().entries.size(); }
-void RoutineRunner::Clear() { R().entries.clear(); }
+void RoutineRunner::Step() {
+    StepAll(false);
+}
+void RoutineRunner::StepEndOfFrame() {
+    StepAll(true);
+}
+std::size_t RoutineRunner::Count() {
+    return R().entries.size();
+}
+void RoutineRunner::Clear() {
+    R().entries.clear();
+}
 
 }  // namespace engine

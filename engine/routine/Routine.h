@@ -41,13 +41,15 @@ public:
 
     struct promise_type {
         Wait wait = Wait::None;
-        std::uint64_t frame = 0;   // NextFrame: the frame it was asked in
-        double until = 0.0;        // Seconds: scaled time to resume at
+        std::uint64_t frame = 0;  // NextFrame: the frame it was asked in
+        double until = 0.0;       // Seconds: scaled time to resume at
         std::function<bool()> pending;
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<promise_type> parent;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }

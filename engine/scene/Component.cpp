@@ -13,16 +13,22 @@ const TypeInfo& Component::StaticType() {
 }
 [[maybe_unused]] static const TypeInfo& componentRegistered = Component::StaticType();
 
-const TypeInfo& Component::GetType() const { return StaticType(); }
+const TypeInfo& Component::GetType() const {
+    return StaticType();
+}
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return _gameObject ? _gameObject->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
     return _gameObject ? _gameObject->name() : none;
 }
 
-bool Component::CompareTag(std::string_view tag) const { return _gameObject && _gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject && _gameObject->CompareTag(tag);
+}
 
 bool Component::isActiveAndEnabled() const {
     return _gameObject && _gameObject->activeInHierarchy() && IsEnabled();

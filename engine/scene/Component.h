@@ -22,11 +22,13 @@ struct Collision;
 struct TypeInfo;
 
 // Put in the body of every registered component class; ENGINE_REGISTER in its .cpp fills the entry.
-#define ENGINE_COMPONENT(Class)                                                            \
-public:                                                                                     \
-    static const ::engine::TypeInfo& StaticType();                                          \
-    const ::engine::TypeInfo& GetType() const override { return Class::StaticType(); }      \
-                                                                                            \
+#define ENGINE_COMPONENT(Class)                          \
+public:                                                  \
+    static const ::engine::TypeInfo& StaticType();       \
+    const ::engine::TypeInfo& GetType() const override { \
+        return Class::StaticType();                      \
+    }                                                    \
+                                                         \
 private:
 
 class Component : public Object {

@@ -16,7 +16,9 @@ void FieldReadContext::WrongKind(const char* expected, const nlohmann::json& got
 
 namespace detail {
 
-std::string ArrayTypeName(const char* element) { return std::string("array of ") + element; }
+std::string ArrayTypeName(const char* element) {
+    return std::string("array of ") + element;
+}
 
 bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* names, FieldReadContext& ctx,
                 const char* typeName) {

@@ -28,8 +28,8 @@ class GameObject;
 // What a field reader needs besides the value: where it is (for messages) and how to resolve
 // references once the whole tree exists.
 struct FieldReadContext {
-    std::string file;      // the template file, for messages
-    std::string jsonPath;  // JSON path of the value being read, e.g. /children/2/components/0/speed
+    std::string file;             // the template file, for messages
+    std::string jsonPath;         // JSON path of the value being read, e.g. /children/2/components/0/speed
     GameObject* owner = nullptr;  // the object whose component is being read
     std::vector<std::string>* problems = nullptr;
     // Configuration tables pass over record members that match no field, and null members (the
@@ -75,19 +75,19 @@ bool IntegerFits(const nlohmann::json& j) {
 }
 }  // namespace detail
 
-#define ENGINE_SIMPLE_FIELD(Type, Name, Check)                                               \
-    template <>                                                                               \
-    struct FieldTraits<Type> : PlainFieldTraits<Type> {                                       \
-        static const char* TypeName() { return Name; }                                        \
-        static bool Read(Type& out, const nlohmann::json& j, FieldReadContext& ctx) {         \
-            if (!(Check)) {                                                                   \
-                ctx.WrongKind(Name, j);                                                       \
-                return false;                                                                 \
-            }                                                                                 \
-            out = j.get<Type>();                                                              \
-            return true;                                                                      \
-        }                                                                                     \
-        static nlohmann::json Write(const Type& v) { return v; }                              \
+#define ENGINE_SIMPLE_FIELD(Type, Name, Check)                                        \
+    template <>                                                                       \
+    struct FieldTraits<Type> : PlainFieldTraits<Type> {                               \
+        static const char* TypeName() { return Name; }                                \
+        static bool Read(Type& out, const nlohmann::json& j, FieldReadContext& ctx) { \
+            if (!(Check)) {                                                           \
+                ctx.WrongKind(Name, j);                                               \
+                return false;                                                         \
+            }                                                                         \
+            out = j.get<Type>();                                                      \
+            return true;                                                              \
+        }                                                                             \
+        static nlohmann::json Write(const Type& v) { return v; }                      \
     };
 
 ENGINE_SIMPLE_FIELD(bool, "bool", j.is_boolean())
@@ -106,7 +106,7 @@ namespace detail {
 std::string ArrayTypeName(const char* element);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* names, FieldReadContext& ctx,
                 const char* typeName);
-}
+}  // namespace detail
 
 // Vectors and colours: [x, y, z] or {"x":..,"y":..,"z":..}; colours also {"r","g","b","a"} or "#rrggbb[aa]".
 template <>
@@ -132,7 +132,9 @@ template <>
 struct FieldTraits<glm::quat> : PlainFieldTraits<glm::quat> {
     static const char* TypeName() { return "Quaternion"; }
     static bool Read(glm::quat& out, const nlohmann::json& j, FieldReadContext& ctx);
-    static nlohmann::json Write(const glm::quat& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+    static nlohmann::json Write(const glm::quat& v) {
+        return {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
+    }
 };
 
 // Enumerations by name (when registered with ENGINE_ENUM) or by number.
@@ -172,12 +174,11 @@ struct FieldTraits<Ref<T>> {
         std::string component = j.value("component", std::string());
         if (!ctx.deferRef) return false;
         Ref<T>* target = &out;
-        ctx.deferRef(j["ref"].get<std::string>(), component, ctx.owner, ctx.jsonPath,
-                     [target](Object* o) {
-                         T* t = dynamic_cast<T*>(o);
-                         *target = Ref<T>(t);
-                         return t != nullptr || o == nullptr;
-                     });
+        ctx.deferRef(j["ref"].get<std::string>(), component, ctx.owner, ctx.jsonPath, [target](Object* o) {
+            T* t = dynamic_cast<T*>(o);
+            *target = Ref<T>(t);
+            return t != nullptr || o == nullptr;
+        });
         return true;
     }
     static void Copy(Ref<T>& dst, const Ref<T>& src, const RefRemap& remap) {
@@ -237,7 +238,9 @@ struct FieldTraits<std::vector<V>> {
 
 // Records: structs with ENGINE_RECORD_TYPE(R) in their body, read from a JSON object field by field.
 template <typename R>
-concept RecordType = requires { { R::StaticRecord() } -> std::same_as<const RecordInfo&>; };
+concept RecordType = requires {
+    { R::StaticRecord() } -> std::same_as<const RecordInfo&>;
+};
 
 namespace detail {
 bool ReadRecord(void* self, const RecordInfo& info, const nlohmann::json& j, FieldReadContext& ctx);
@@ -258,4 +261,3 @@ struct FieldTraits<R> {
 };
 
 }  // namespace engine
-

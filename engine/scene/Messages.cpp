@@ -44,7 +44,8 @@ void ReportNoReceiver(const GameObject* target, const std::string& method, const
 }
 }  // namespace
 
-bool SendMessage(GameObject* target, const std::string& method, const Value& value, SendMessageOptions options) {
+bool SendMessage(GameObject* target, const std::string& method, const Value& value,
+                 SendMessageOptions options) {
     bool handled = target && Deliver(target, method, value);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;

@@ -42,11 +42,17 @@ std::vector<PendingLoad>& PendingLoads() {
 }
 }  // namespace
 
-void SceneManager::SetSceneBuilder(SceneBuilder builder) { Builder() = std::move(builder); }
+void SceneManager::SetSceneBuilder(SceneBuilder builder) {
+    Builder() = std::move(builder);
+}
 
-void SceneManager::SetSceneExists(SceneExists exists) { Exists() = std::move(exists); }
+void SceneManager::SetSceneExists(SceneExists exists) {
+    Exists() = std::move(exists);
+}
 
-Scene& SceneManager::GetActiveScene() { return World::Get().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return World::Get().activeScene();
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Builder()) {

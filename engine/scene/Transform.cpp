@@ -88,8 +88,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             glm::vec3 ps = newParent->lossyScale();
             _localPosition = newParent->InverseTransformPoint(worldPos);
             _localRotation = glm::normalize(glm::inverse(pr) * worldRot);
-            _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
-                                    ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+            _localScale =
+                glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                          ps.z != 0 ? worldScale.z / ps.z : 0.0f);
         } else {
             _localPosition = worldPos;
             _localRotation = worldRot;
@@ -191,8 +192,12 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
     _localRotation = glm::normalize(r);
     Changed();
 }
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerFromQuat(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(QuatFromEuler(degrees));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (_dirty) {
@@ -204,9 +209,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
@@ -230,8 +239,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     Changed();
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = _localScale;
@@ -239,9 +252,15 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -249,8 +268,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
 }

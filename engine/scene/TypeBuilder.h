@@ -2,7 +2,8 @@
 //
 //   ENGINE_REGISTER(Door, engine::Behaviour) {
 //       type.Field("speed", &Door::speed);
-//       type.Handler("ButtonMachineryOpen", &Door::Open);   // void Open() / Open(int) / Open(const Value&)...
+//       type.Handler("ButtonMachineryOpen", &Door::Open);   // void Open() / Open(int) / Open(const
+//       Value&)...
 //   }
 //
 // and ENGINE_COMPONENT(Door) in the class body. Records (plain structs carried by templates) use
@@ -55,16 +56,24 @@ FieldInfo MakeField(std::string name, V Owner::*member) {
 template <typename T>
 HandlerParam ParamOf() {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return HandlerParam::Bool;
-    else if constexpr (std::is_same_v<U, int>) return HandlerParam::Int;
-    else if constexpr (std::is_same_v<U, Mask>) return HandlerParam::Mask;
-    else if constexpr (std::is_same_v<U, float>) return HandlerParam::Float;
-    else if constexpr (std::is_same_v<U, glm::vec2>) return HandlerParam::Vec2;
-    else if constexpr (std::is_same_v<U, glm::vec3>) return HandlerParam::Vec3;
-    else if constexpr (std::is_same_v<U, Value>) return HandlerParam::Any;
+    if constexpr (std::is_same_v<U, bool>)
+        return HandlerParam::Bool;
+    else if constexpr (std::is_same_v<U, int>)
+        return HandlerParam::Int;
+    else if constexpr (std::is_same_v<U, Mask>)
+        return HandlerParam::Mask;
+    else if constexpr (std::is_same_v<U, float>)
+        return HandlerParam::Float;
+    else if constexpr (std::is_same_v<U, glm::vec2>)
+        return HandlerParam::Vec2;
+    else if constexpr (std::is_same_v<U, glm::vec3>)
+        return HandlerParam::Vec3;
+    else if constexpr (std::is_same_v<U, Value>)
+        return HandlerParam::Any;
     else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>)
         return HandlerParam::Object;
-    else static_assert(sizeof(T) == 0, "unsupported message handler parameter type");
+    else
+        static_assert(sizeof(T) == 0, "unsupported message handler parameter type");
 }
 
 // Converts a Value to the handler's parameter; answers false when it does not fit.
@@ -91,12 +100,18 @@ bool Fit(const Value& v, std::remove_cvref_t<T>& out) {
                                    : std::is_same_v<U, glm::vec2> ? ValueType::Vec2
                                                                   : ValueType::Vec3;
         if (v.Type() != want) return false;
-        if constexpr (std::is_same_v<U, bool>) out = v.AsBool();
-        else if constexpr (std::is_same_v<U, int>) out = v.AsInt();
-        else if constexpr (std::is_same_v<U, Mask>) out = v.AsMask();
-        else if constexpr (std::is_same_v<U, float>) out = v.AsFloat();
-        else if constexpr (std::is_same_v<U, glm::vec2>) out = v.AsVec2();
-        else out = v.AsVec3();
+        if constexpr (std::is_same_v<U, bool>)
+            out = v.AsBool();
+        else if constexpr (std::is_same_v<U, int>)
+            out = v.AsInt();
+        else if constexpr (std::is_same_v<U, Mask>)
+            out = v.AsMask();
+        else if constexpr (std::is_same_v<U, float>)
+            out = v.AsFloat();
+        else if constexpr (std::is_same_v<U, glm::vec2>)
+            out = v.AsVec2();
+        else
+            out = v.AsVec3();
         return true;
     }
 }
@@ -231,19 +246,19 @@ private:
 #define ENGINE_REGISTER(Class, Base) ENGINE_REGISTER_NAMED(Class, Base, #Class)
 
 // Records: the struct's body has ENGINE_RECORD_TYPE(R); its .cpp has ENGINE_RECORD(R) { fields }.
-#define ENGINE_RECORD(R)                                                           \
-    static void R##_DefineRecord(::engine::RecordBuilder<R>& type);                \
-    const ::engine::RecordInfo& R::StaticRecord() {                                \
-        static const ::engine::RecordInfo& info = [] () -> ::engine::RecordInfo& { \
-            static ::engine::RecordInfo i;                                         \
-            i.name = #R;                                                           \
-            ::engine::RecordBuilder<R> b(i);                                       \
-            R##_DefineRecord(b);                                                   \
-            ::engine::TypeRegistry::RegisterRecord(&i);                            \
-            return i;                                                              \
-        }();                                                                       \
-        return info;                                                               \
-    }                                                                              \
+#define ENGINE_RECORD(R)                                                                          \
+    static void R##_DefineRecord(::engine::RecordBuilder<R>& type);                               \
+    const ::engine::RecordInfo& R::StaticRecord() {                                               \
+        static const ::engine::RecordInfo& info = []() -> ::engine::RecordInfo& {                 \
+            static ::engine::RecordInfo i;                                                        \
+            i.name = #R;                                                                          \
+            ::engine::RecordBuilder<R> b(i);                                                      \
+            R##_DefineRecord(b);                                                                  \
+            ::engine::TypeRegistry::RegisterRecord(&i);                                           \
+            return i;                                                                             \
+        }();                                                                                      \
+        return info;                                                                              \
+    }                                                                                             \
     [[maybe_unused]] static const ::engine::RecordInfo& R##_recordRegistered = R::StaticRecord(); \
     static void R##_DefineRecord([[maybe_unused]] ::engine::RecordBuilder<R>& type)
 
@@ -251,6 +266,6 @@ private:
 // write the value by name or by number.
 #define ENGINE_ENUM_CONCAT2(a, b) a##b
 #define ENGINE_ENUM_CONCAT(a, b) ENGINE_ENUM_CONCAT2(a, b)
-#define ENGINE_ENUM(E, ...)                                                                      \
-    [[maybe_unused]] static const bool ENGINE_ENUM_CONCAT(enumRegistered_, __LINE__) =           \
+#define ENGINE_ENUM(E, ...)                                                            \
+    [[maybe_unused]] static const bool ENGINE_ENUM_CONCAT(enumRegistered_, __LINE__) = \
         ::engine::RegisterEnum(typeid(E), #E, std::vector<std::pair<std::string, int>> __VA_ARGS__)

@@ -98,7 +98,9 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return out;
 }
 
-void TypeRegistry::RegisterRecord(const RecordInfo* record) { Records().emplace(record->name, record); }
+void TypeRegistry::RegisterRecord(const RecordInfo* record) {
+    Records().emplace(record->name, record);
+}
 
 const RecordInfo* TypeRegistry::FindRecord(std::string_view name) {
     auto it = Records().find(name);

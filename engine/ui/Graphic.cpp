@@ -64,7 +64,8 @@ void Graphic::EmitQuad(const UIDrawContext& ctx, glm::vec2 a, glm::vec2 b, glm::
     std::size_t before = ctx.quads->size();
     EmitScreenQuad(ctx, lo, hi - lo, uvMin, uvMax, texture, c);
     // A turned node keeps its shape: the quad carries its corners (the box is for batching).
-    bool turned = std::abs(m[1][0]) > 1e-4f * std::abs(m[0][0]) + 1e-6f || std::abs(m[0][1]) > 1e-4f * std::abs(m[1][1]) + 1e-6f;
+    bool turned = std::abs(m[1][0]) > 1e-4f * std::abs(m[0][0]) + 1e-6f ||
+                  std::abs(m[0][1]) > 1e-4f * std::abs(m[1][1]) + 1e-6f;
     if (turned && ctx.quads->size() > before) {
         OverlayQuad& q = ctx.quads->back();
         q.rotated = true;

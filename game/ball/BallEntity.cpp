@@ -6,8 +6,8 @@
 #include "engine/scene/Messages.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/machinery/framework/MachineryMessages.h"
 #include "game/data/StageHooks.h"
+#include "game/machinery/framework/MachineryMessages.h"
 #include "game/play/IStagePlay.h"
 
 namespace game {

@@ -83,7 +83,9 @@ void GameManager::SwitchState(const std::string& name, const std::vector<engine:
     State->Switch(name, param);
 }
 
-Launch* GameManager::launch() const { return _launch.As<Launch>().Get(); }
+Launch* GameManager::launch() const {
+    return _launch.As<Launch>().Get();
+}
 
 engine::RoutineHandle GameManager::StartRoutine(engine::Routine routine) {
     Launch* l = launch();
@@ -94,11 +96,19 @@ engine::RoutineHandle GameManager::StartRoutine(engine::Routine routine) {
     return engine::StartRoutine(l, std::move(routine));
 }
 
-void GameManager::StopRoutine(const engine::RoutineHandle& handle) { engine::StopRoutine(handle); }
+void GameManager::StopRoutine(const engine::RoutineHandle& handle) {
+    engine::StopRoutine(handle);
+}
 
-void GameManager::Update() { TimerManager::inst().Update(); }
-void GameManager::LateUpdate() { TimerManager::inst().LateUpdate(); }
-void GameManager::FixedUpdate() { TimerManager::inst().FixedUpdate(); }
+void GameManager::Update() {
+    TimerManager::inst().Update();
+}
+void GameManager::LateUpdate() {
+    TimerManager::inst().LateUpdate();
+}
+void GameManager::FixedUpdate() {
+    TimerManager::inst().FixedUpdate();
+}
 
 void GameManager::SetPlayerName(const std::string& name) {
     playerName = name;

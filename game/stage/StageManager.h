@@ -46,7 +46,7 @@ public:
 
     std::optional<StageConfig> currentStage;  // none when played without a record
     bool enableNextStage = false;
-    bool sceneReady = false;               // the scene was loaded already (direct play): never recorded
+    bool sceneReady = false;  // the scene was loaded already (direct play): never recorded
     // forceDirection, forceAngle (the player's push) and StateChanged come with IStagePlay.
     std::unique_ptr<BallManager> ballManager;
     std::unique_ptr<BallController> ballController;

@@ -10,7 +10,9 @@
 namespace testsupport {
 inline std::atomic<long> allocationCount{0};
 // Allocations made by the program so far; compare two readings.
-inline long AllocationCount() { return allocationCount.load(std::memory_order_relaxed); }
+inline long AllocationCount() {
+    return allocationCount.load(std::memory_order_relaxed);
+}
 }  // namespace testsupport
 
 void* operator new(std::size_t size) {
@@ -21,6 +23,10 @@ void* operator new(std::size_t size) {
 // The replacement operator new above takes its memory from malloc, so free is the matching release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop

@@ -16,7 +16,9 @@ std::uint64_t PairKey(const ColliderRecord* a, const ColliderRecord* b) {
     return (static_cast<std::uint64_t>(a->order) << 32) | b->order;
 }
 
-bool SameOwner(const ColliderRecord* a, const ColliderRecord* b) { return a->owner && a->owner == b->owner; }
+bool SameOwner(const ColliderRecord* a, const ColliderRecord* b) {
+    return a->owner && a->owner == b->owner;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ void WorldImpl::FindTriggerPairs() {
     triggerPairs.clear();
     for (auto& tp : colliders) {
         ColliderRecord* trigger = tp.get();
-        if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider) continue;
+        if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider)
+            continue;
         btCollisionObject* object = trigger->object.get();
         candidates.clear();
         CollectCandidates(*object, candidates);
@@ -189,7 +192,8 @@ void WorldImpl::FillCollision(const PairRecord& pair, bool sideA) {
     c.gameObject = other->collider->gameObject();
     c.transform = other->collider->transform();
     btVector3 vSelf = self->owner && self->owner->body ? self->owner->preStepVelocity : btVector3(0, 0, 0);
-    btVector3 vOther = other->owner && other->owner->body ? other->owner->preStepVelocity : btVector3(0, 0, 0);
+    btVector3 vOther =
+        other->owner && other->owner->body ? other->owner->preStepVelocity : btVector3(0, 0, 0);
     c.relativeVelocity = ToGlm(vOther - vSelf);
     c.contacts.clear();
     btVector3 impulse(0, 0, 0);
@@ -220,9 +224,12 @@ void WorldImpl::RaiseEvents() {
             Ref<Collider> otherRef(other);
             Deliver(self, [&](Component* c) {
                 if (!otherRef) return;
-                if (phase == Phase::Enter) c->OnTriggerEnter(other);
-                else if (phase == Phase::Stay) c->OnTriggerStay(other);
-                else c->OnTriggerExit(other);
+                if (phase == Phase::Enter)
+                    c->OnTriggerEnter(other);
+                else if (phase == Phase::Stay)
+                    c->OnTriggerStay(other);
+                else
+                    c->OnTriggerExit(other);
             });
         }
     };
@@ -239,9 +246,12 @@ void WorldImpl::RaiseEvents() {
                     if (phase == Phase::Exit) collision.contacts.clear(), collision.impulse = glm::vec3(0.0f);
                     filled = true;
                 }
-                if (phase == Phase::Enter) c->OnCollisionEnter(collision);
-                else if (phase == Phase::Stay) c->OnCollisionStay(collision);
-                else c->OnCollisionExit(collision);
+                if (phase == Phase::Enter)
+                    c->OnCollisionEnter(collision);
+                else if (phase == Phase::Stay)
+                    c->OnCollisionStay(collision);
+                else
+                    c->OnCollisionExit(collision);
             });
         }
     };

@@ -18,7 +18,8 @@ void WorldImpl::BuildJoints() {
         jr->builtConnected = joint->connectedBody.Id();
         auto own = bodyByObject.find(joint->gameObject());
         if (own == bodyByObject.end() || !own->second->body) {
-            Log::WarningF("Physics", "joint on {} has no rigid body on its object: it does nothing", joint->name());
+            Log::WarningF("Physics", "joint on {} has no rigid body on its object: it does nothing",
+                          joint->name());
             continue;
         }
         BodyRecord* a = own->second;

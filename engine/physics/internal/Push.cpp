@@ -23,7 +23,9 @@ btTransform ColliderPose(const Collider& c, const glm::vec3& center) {
     return ToBt(t->TransformPoint(center), t->rotation());
 }
 
-btTransform BodyPose(const Rigidbody& rb) { return ToBt(rb.transform()->position(), rb.transform()->rotation()); }
+btTransform BodyPose(const Rigidbody& rb) {
+    return ToBt(rb.transform()->position(), rb.transform()->rotation());
+}
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
     return btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
@@ -110,7 +112,8 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
         if (owner != c.owner) {
             if (c.owner) {
                 c.owner->dirty = true;
-                if (c.role == ColliderRecord::Role::Child) RemoveBodyFromWorld(*c.owner);  // it holds our shape
+                if (c.role == ColliderRecord::Role::Child)
+                    RemoveBodyFromWorld(*c.owner);  // it holds our shape
             }
             if (owner) owner->dirty = true;
             c.owner = owner;
@@ -165,7 +168,8 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
             btTransform rel = BodyPose(*c.owner->rb).inverse() * ColliderPose(*col, c.shape.center);
             glm::vec3 p = ToGlm(rel.getOrigin());
             glm::quat q = ToGlm(rel.getRotation());
-            if (glm::length(p - c.localPosition) > 1e-5f || std::fabs(glm::dot(q, c.localRotation)) < 1.0f - 1e-6f) {
+            if (glm::length(p - c.localPosition) > 1e-5f ||
+                std::fabs(glm::dot(q, c.localRotation)) < 1.0f - 1e-6f) {
                 if (c.owner->compound && c.childIndex >= 0 && c.owner->body) {
                     // Only its place in the body changed (an animated part): move the child, keep
                     // the body and its contacts.
@@ -246,7 +250,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     btVector3 inertia(0, 0, 0);
     float mass = b.kinematic ? 0.0f : b.mass;
     if (!b.kinematic) {
-        if (b.children.empty() || shape->isConcave())  // no shape of its own, or a hollow one
+        if (b.children.empty() || shape->isConcave())                // no shape of its own, or a hollow one
             inertia = btVector3(1, 1, 1) * (0.4f * b.mass * 0.25f);  // a ball of radius 0.5
         else
             shape->calculateLocalInertia(b.mass, inertia);
@@ -265,7 +269,8 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     b.body->setDamping(0, 0);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    const PhysicMaterial& m = single ? single->material : (b.children.empty() ? PhysicMaterial{} : b.children.front()->material);
+    const PhysicMaterial& m =
+        single ? single->material : (b.children.empty() ? PhysicMaterial{} : b.children.front()->material);
     b.body->setFriction(m.friction);
     b.body->setRestitution(m.bounciness);
     // The broadphase filters by the layers of all the body's colliders; the compound filter of
@@ -273,8 +278,9 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     std::uint32_t layers = 0;
     for (ColliderRecord* c : b.children) layers |= 1u << c->layer;
     b.body->setUserIndex2(static_cast<int>(layers ? layers : 1u << rb.gameObject()->layer()));
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.body->setCollisionFlags(flags);
@@ -368,7 +374,8 @@ void WorldImpl::SyncBody(BodyRecord& b, float dt) {
         rb._hasForces = false;
         rb._setVelocity = rb._setAngularVelocity = false;
         rb._force = rb._acceleration = rb._impulse = rb._velocityChange = glm::vec3(0.0f);
-        rb._torque = rb._angularAcceleration = rb._angularImpulse = rb._angularVelocityChange = glm::vec3(0.0f);
+        rb._torque = rb._angularAcceleration = rb._angularImpulse = rb._angularVelocityChange =
+            glm::vec3(0.0f);
         rb._sleepRequest = Rigidbody::SleepRequest::None;
         b.preStepVelocity = body->getLinearVelocity();
         return;
@@ -427,8 +434,7 @@ void WorldImpl::Push(float dt) {
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;
         float mass = rb.mass > 0.0f ? rb.mass : 0.0001f;
-        if (rb.isKinematic != b->kinematic || mass != b->mass)
-            b->dirty = true;
+        if (rb.isKinematic != b->kinematic || mass != b->mass) b->dirty = true;
     }
     // Children of bodies to rebuild, in enable order.
     for (auto& b : bodies)

@@ -46,15 +46,19 @@ void WorldImpl::BuildColliderShape(ColliderRecord& c, bool forDynamicBody) {
         }
         case ColliderShape::Capsule: {
             int d = s.direction;
-            float across = d == 0 ? std::max(scale.y, scale.z) : d == 1 ? std::max(scale.x, scale.z)
-                                                                     : std::max(scale.x, scale.y);
+            float across = d == 0   ? std::max(scale.y, scale.z)
+                           : d == 1 ? std::max(scale.x, scale.z)
+                                    : std::max(scale.x, scale.y);
             float r = std::fabs(s.radius) * across;
             float h = std::fabs(s.height) * scale[d];
             if (r < kZeroScale) return;
             float cylinder = std::max(0.0f, h - 2.0f * r);
-            if (d == 0) c.btShape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (d == 1) c.btShape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else c.btShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            if (d == 0)
+                c.btShape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (d == 1)
+                c.btShape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                c.btShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
             break;
         }
         case ColliderShape::Mesh: {

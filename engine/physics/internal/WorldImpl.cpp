@@ -78,7 +78,9 @@ WorldImpl::WorldImpl() {
     layerVersion = LayerSettings::Get().version();
 }
 
-WorldImpl::~WorldImpl() { DestroyBulletWorld(); }
+WorldImpl::~WorldImpl() {
+    DestroyBulletWorld();
+}
 
 void WorldImpl::CreateBulletWorld() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -151,7 +153,8 @@ void WorldImpl::WakeTouching(const btCollisionObject* object) {
         const btCollisionObject* other = m->getBody0() == object   ? m->getBody1()
                                          : m->getBody1() == object ? m->getBody0()
                                                                    : nullptr;
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 
@@ -194,7 +197,8 @@ void WorldImpl::PurgeDead() {
         RemoveJointConstraints();
         jointsDirty = true;
     }
-    joints.erase(std::remove_if(joints.begin(), joints.end(), [](auto& j) { return !j->joint; }), joints.end());
+    joints.erase(std::remove_if(joints.begin(), joints.end(), [](auto& j) { return !j->joint; }),
+                 joints.end());
 
     for (auto& c : colliders) {
         if (c->collider) continue;
@@ -214,7 +218,8 @@ void WorldImpl::PurgeDead() {
             }
         for (auto& b : bodies)
             if (!b->rb) RemoveBodyFromWorld(*b);
-        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [](auto& b) { return !b->rb; }), bodies.end());
+        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [](auto& b) { return !b->rb; }),
+                     bodies.end());
     }
     // Live bodies keep pointers to their children: those are rebuilt when marked dirty above.
     for (auto& b : bodies)

@@ -25,11 +25,21 @@ class Transform;
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // What a Bullet collision object's user index says it stands for.
 enum ObjectKind : int { KindBody = 1, KindCollider = 2, KindQuery = 3 };
@@ -41,10 +51,10 @@ struct ColliderRecord {
     std::uint32_t order = 0;       // enable order: the deterministic key of pairs and results
     BodyRecord* owner = nullptr;   // nearest live body at or above the collider's object
     enum class Role { None, Child, Static, Trigger } role = Role::None;
-    bool dirty = true;     // shape or role to rebuild
-    bool excluded = true;  // not in the simulation (zero scale, empty mesh)
-    ColliderShape shape;   // as built
-    glm::vec3 scale{1.0f};  // world scale as built
+    bool dirty = true;             // shape or role to rebuild
+    bool excluded = true;          // not in the simulation (zero scale, empty mesh)
+    ColliderShape shape;           // as built
+    glm::vec3 scale{1.0f};         // world scale as built
     bool builtForDynamic = false;  // mesh built as a hull for a dynamic body
     int layer = 0;
     PhysicMaterial material;
@@ -69,10 +79,10 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;  // null once the component left the simulation
     std::uint32_t order = 0;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;  // unless the body uses its one collider's shape directly
+    std::unique_ptr<btCompoundShape> compound;   // unless the body uses its one collider's shape directly
     std::unique_ptr<btSphereShape> placeholder;  // the shape of a body without solid colliders
-    std::vector<ColliderRecord*> children;      // solid colliders, in child index order
-    bool dirty = true;  // shape, mass, kinematic flag or a child's layer to rebuild
+    std::vector<ColliderRecord*> children;       // solid colliders, in child index order
+    bool dirty = true;                           // shape, mass, kinematic flag or a child's layer to rebuild
     bool inWorld = false;
     bool hasConcaveChild = false;
     // Applied state.
@@ -82,7 +92,7 @@ struct BodyRecord {
     CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
     // This step.
     btVector3 preStepVelocity{0, 0, 0};
-    bool moved = false;        // teleported or kinematically moved: wake what touches it
+    bool moved = false;          // teleported or kinematically moved: wake what touches it
     bool kinematicMove = false;  // the transform follows the body after the step
     bool written = false;        // its transform was written back after this step
     bool refused = false;        // its placement is not finite: left as it was (and said once)

@@ -17,7 +17,8 @@ ENGINE_REGISTER(DisableBallExchange, BaseMachinery) {
     type.Handler(MachineryMessages::ButtonMachineryIncrement, &DisableBallExchange::ButtonMachineryIncrement);
     type.Handler(MachineryMessages::ButtonMachineryDecrement, &DisableBallExchange::ButtonMachineryDecrement);
     type.Handler(MachineryMessages::ButtonMachinerySummator, &DisableBallExchange::ButtonMachinerySummator);
-    type.Handler(MachineryMessages::ButtonMachinerySubtracter, &DisableBallExchange::ButtonMachinerySubtracter);
+    type.Handler(MachineryMessages::ButtonMachinerySubtracter,
+                 &DisableBallExchange::ButtonMachinerySubtracter);
 }
 
 void DisableBallExchange::Apply(bool opening) {

@@ -1,10 +1,10 @@
 #include "game/machinery/framework/BaseMachinery.h"
 
 #include "engine/scene/TypeBuilder.h"
-#include "game/machinery/framework/TriggerProxy.h"
-#include "game/timing/TimerManager.h"
 #include "game/data/StageHooks.h"
+#include "game/machinery/framework/TriggerProxy.h"
 #include "game/play/MachineryPart.h"
+#include "game/timing/TimerManager.h"
 
 namespace game {
 

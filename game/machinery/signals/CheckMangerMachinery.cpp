@@ -12,7 +12,8 @@ ENGINE_REGISTER(CheckMangerMachinery, UniversalMachinery) {
     type.Field("targetMachinery", &CheckMangerMachinery::targetMachinery);
     type.Field("targetSum", &CheckMangerMachinery::targetSum);
     type.Handler(MachineryMessages::ButtonMachinerySummator, &CheckMangerMachinery::ButtonMachinerySummator);
-    type.Handler(MachineryMessages::ButtonMachinerySubtracter, &CheckMangerMachinery::ButtonMachinerySubtracter);
+    type.Handler(MachineryMessages::ButtonMachinerySubtracter,
+                 &CheckMangerMachinery::ButtonMachinerySubtracter);
 }
 
 void CheckMangerMachinery::CheckMachineryValid(MachineryReport& report) {

@@ -16,8 +16,10 @@ ENGINE_REGISTER(CheckOrderMangerMachinery, CheckMangerMachinery) {
     type.Field("CheckTS", &CheckOrderMangerMachinery::CheckTS);
     type.Field("lightList", &CheckOrderMangerMachinery::lightList);
     type.Field("interval", &CheckOrderMangerMachinery::interval);
-    type.Handler(MachineryMessages::ButtonMachinerySummator, &CheckOrderMangerMachinery::ButtonMachinerySummator);
-    type.Handler(MachineryMessages::ButtonMachinerySubtracter, &CheckOrderMangerMachinery::ButtonMachinerySubtracter);
+    type.Handler(MachineryMessages::ButtonMachinerySummator,
+                 &CheckOrderMangerMachinery::ButtonMachinerySummator);
+    type.Handler(MachineryMessages::ButtonMachinerySubtracter,
+                 &CheckOrderMangerMachinery::ButtonMachinerySubtracter);
 }
 
 namespace {

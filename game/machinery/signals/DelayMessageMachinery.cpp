@@ -26,10 +26,13 @@ ENGINE_REGISTER(DelayMessageMachinery, BaseMachinery) {
     type.Handler(MachineryMessages::ButtonMachineryPush, &DelayMessageMachinery::ButtonMachineryPush);
     type.Handler(MachineryMessages::ButtonMachineryOpen, &DelayMessageMachinery::ButtonMachineryOpen);
     type.Handler(MachineryMessages::ButtonMachineryClose, &DelayMessageMachinery::ButtonMachineryClose);
-    type.Handler(MachineryMessages::ButtonMachineryIncrement, &DelayMessageMachinery::ButtonMachineryIncrement);
-    type.Handler(MachineryMessages::ButtonMachineryDecrement, &DelayMessageMachinery::ButtonMachineryDecrement);
+    type.Handler(MachineryMessages::ButtonMachineryIncrement,
+                 &DelayMessageMachinery::ButtonMachineryIncrement);
+    type.Handler(MachineryMessages::ButtonMachineryDecrement,
+                 &DelayMessageMachinery::ButtonMachineryDecrement);
     type.Handler(MachineryMessages::ButtonMachinerySummator, &DelayMessageMachinery::ButtonMachinerySummator);
-    type.Handler(MachineryMessages::ButtonMachinerySubtracter, &DelayMessageMachinery::ButtonMachinerySubtracter);
+    type.Handler(MachineryMessages::ButtonMachinerySubtracter,
+                 &DelayMessageMachinery::ButtonMachinerySubtracter);
 }
 
 void DelayMessageMachinery::OnInit(PartManager* mgr, PartEntity* pe) {

@@ -173,8 +173,9 @@ void BarrierGateMachinery::CheckMachineryValid(MachineryReport& report) {
     // The last step is cut short when the step of one physics tick does not divide the angle.
     float steps = std::fabs(stepAngle / (speed * engine::Time::fixedDeltaTime));
     if (std::fabs(steps - std::round(steps)) > 1e-3f)
-        report.Problem("speed", fmt::format("speed {} turns {:.3f} degrees per step, which does not divide stepAngle {}",
-                                            speed, speed * engine::Time::fixedDeltaTime, stepAngle));
+        report.Problem(
+            "speed", fmt::format("speed {} turns {:.3f} degrees per step, which does not divide stepAngle {}",
+                                 speed, speed * engine::Time::fixedDeltaTime, stepAngle));
 }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/machinery/framework/MachineryDefine.h"
 #include "game/data/StageHooks.h"
+#include "game/machinery/framework/MachineryDefine.h"
 
 namespace game {
 

@@ -49,8 +49,8 @@ TEST_F(Loop, PhasesRunInOrderWithAsManyFixedStepsAsTimeHolds) {
     loop.AddHook(LoopPhase::AfterLate, "late tweens", [] { g_calls.push_back("late tweens"); });
     loop.AddHook(LoopPhase::Render, "render", [] { g_calls.push_back("render"); });
     loop.Frame(0.045f);  // holds two fixed steps of 0.02 s, 0.005 s carried
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"fixed", "physics", "fixed", "physics", "update", "tweens", "late",
-                                                 "late tweens", "render"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"fixed", "physics", "fixed", "physics", "update", "tweens",
+                                                 "late", "late tweens", "render"}));
     g_calls.clear();
     loop.Frame(0.015f);  // 0.005 + 0.015 = one step
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "fixed"), 1);

@@ -161,7 +161,8 @@ TEST_F(Templates, BoolFieldsTakeOnlyBooleans) {
         bool lit;
         std::size_t problems;
     };
-    const Case cases[] = {{"true", true, 0}, {"false", false, 0}, {"1", false, 1}, {"0", false, 1}, {"-7", false, 1}};
+    const Case cases[] = {
+        {"true", true, 0}, {"false", false, 0}, {"1", false, 1}, {"0", false, 1}, {"-7", false, 1}};
     testsupport::TempDir dir;
     AssetStore::Get().SetRoot(dir.Path());
     int index = 0;

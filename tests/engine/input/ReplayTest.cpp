@@ -232,7 +232,8 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithTheirPath) {
          "x.json: $.frameSeconds: not within (0, 1]"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"mouse\": \"move\", \"x\": 1e39, \"y\": 1}]}",
          "x.json: $.events[0].x: too large"},
-        {"{\"version\": 1, \"events\": [{\"t\": 1, \"scroll\": [0, -1e39]}]}", "$.events[0].scroll: not [x, y]"},
+        {"{\"version\": 1, \"events\": [{\"t\": 1, \"scroll\": [0, -1e39]}]}",
+         "$.events[0].scroll: not [x, y]"},
         {"{\"version\": 1, \"events\": [], \"extra\": 1}", "x.json: $: unknown member \"extra\""},
         {"{\"version\": 1, \"events\": [7]}", "x.json: $.events[0]: not an object"},
         {"{\"version\": 1, \"events\": [{\"t\": 1}]}", "x.json: $.events[0]: no event kind"},
@@ -240,7 +241,8 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithTheirPath) {
          "more than one event kind"},
         {"{\"version\": 1, \"events\": [{\"key\": \"A\", \"down\": true}]}",
          "x.json: $.events[0]: missing \"t\""},
-        {"{\"version\": 1, \"events\": [{\"t\": -1, \"quit\": true}]}", "x.json: $.events[0].t: negative time"},
+        {"{\"version\": 1, \"events\": [{\"t\": -1, \"quit\": true}]}",
+         "x.json: $.events[0].t: negative time"},
         {"{\"version\": 1, \"events\": [{\"t\": \"1\", \"quit\": true}]}",
          "x.json: $.events[0].t: not a number"},
         {"{\"version\": 1, \"events\": [{\"t\": 1, \"key\": \"Spcae\", \"down\": true}]}",
@@ -282,8 +284,10 @@ TEST_F(ReplayTest, LoadReportsEveryProblemAndMissingFiles) {
     EXPECT_TRUE(out.events.empty());
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_NE(lines[0].text.find("bad_events.json: $.events[0].key: unknown key \"Spcae\""), std::string::npos);
-    EXPECT_NE(lines[1].text.find("bad_events.json: $.events[1]: unknown member \"vaule\""), std::string::npos);
+    EXPECT_NE(lines[0].text.find("bad_events.json: $.events[0].key: unknown key \"Spcae\""),
+              std::string::npos);
+    EXPECT_NE(lines[1].text.find("bad_events.json: $.events[1]: unknown member \"vaule\""),
+              std::string::npos);
     EXPECT_NE(lines[2].text.find("bad_events.json: $.events[1]: missing \"value\""), std::string::npos);
     EXPECT_NE(lines[3].text.find("bad_events.json: $.events[3]: missing \"t\""), std::string::npos);
 

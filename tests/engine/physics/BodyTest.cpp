@@ -239,7 +239,8 @@ bool LeftBoxStillTouches(const EventLog* log) {
     return !log->collisions.empty() &&
            std::any_of(log->collisions.end() - std::min<std::ptrdiff_t>(3, log->collisions.size()),
                        log->collisions.end(), [](const Collision& c) {
-                           return !c.contacts.empty() && c.contacts[0].thisCollider->gameObject()->name() == "Left";
+                           return !c.contacts.empty() &&
+                                  c.contacts[0].thisCollider->gameObject()->name() == "Left";
                        });
 }
 
@@ -281,7 +282,7 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheNearestBodyAbove) {
     EXPECT_EQ(hit.collider->gameObject(), right);
     EXPECT_NEAR(hit.point.y, right->transform()->position().y + 0.5f, 0.01f);
     EXPECT_EQ(cartLog->Count("CollisionExit:Floor"), 1);  // the right box left the floor...
-    EXPECT_EQ(LeftBoxStillTouches(cartLog), true);  // ...the left one did not
+    EXPECT_EQ(LeftBoxStillTouches(cartLog), true);        // ...the left one did not
 
     // Without its body the children become static colliders (they stay where they are).
     DestroyImmediate(rb);
@@ -390,13 +391,14 @@ TEST_F(PhysicsTest, CapsuleAndMeshCollidersCollide) {
 
 TEST_F(PhysicsTest, MeshCollidersWithoutTrianglesAskTheMeshSource) {
     int asked = 0;
-    MeshCollider::SetMeshSource([&](const GameObject& o, std::vector<glm::vec3>& v, std::vector<std::uint32_t>& i) {
-        ++asked;
-        if (o.name().rfind("Ground", 0) != 0) return false;  // "Ground" and "Ground(Clone)"
-        v = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-        i = {0, 1, 2, 0, 2, 3};
-        return true;
-    });
+    MeshCollider::SetMeshSource(
+        [&](const GameObject& o, std::vector<glm::vec3>& v, std::vector<std::uint32_t>& i) {
+            ++asked;
+            if (o.name().rfind("Ground", 0) != 0) return false;  // "Ground" and "Ground(Clone)"
+            v = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+            i = {0, 1, 2, 0, 2, 3};
+            return true;
+        });
     GameObject* ground = GameObject::Create("Ground");
     ground->AddComponent<MeshCollider>();
     GameObject* copy = Instantiate(ground, {20, 0, 0}, glm::quat(1, 0, 0, 0));

@@ -52,7 +52,8 @@ GameObject* PhysicsTest::Box(const std::string& name, const glm::vec3& position,
     return o;
 }
 
-GameObject* PhysicsTest::Sphere(const std::string& name, const glm::vec3& position, float radius, bool trigger) {
+GameObject* PhysicsTest::Sphere(const std::string& name, const glm::vec3& position, float radius,
+                                bool trigger) {
     GameObject* o = GameObject::Create(name);
     o->transform()->SetPosition(position);
     auto* s = o->AddComponent<SphereCollider>();

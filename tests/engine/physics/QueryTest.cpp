@@ -20,7 +20,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     Step();
 
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, LayerMasks::All, hit, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, LayerMasks::All, hit,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), near);
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4);
     EXPECT_NEAR(hit.point.x, 2.5f, 1e-4);
@@ -35,7 +36,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, 1u << 8, hit));
     EXPECT_EQ(hit.collider->gameObject(), far);
     EXPECT_NEAR(hit.distance, 5.5f, 1e-4);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 2.0f, LayerMasks::All, hit, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        Physics::Raycast({0, 0, 0}, {1, 0, 0}, 2.0f, LayerMasks::All, hit, QueryTriggerInteraction::Ignore));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0}, 100.0f, LayerMasks::All, hit));
 
     // A ray starting inside a collider does not hit that collider.
@@ -53,7 +55,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
 
     // A disabled collider is out of queries at once, before any step.
     near->GetComponent<Collider>()->SetEnabled(false);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, LayerMasks::All, hit, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, LayerMasks::All, hit,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), far);
 }
 

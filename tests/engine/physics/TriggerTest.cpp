@@ -34,8 +34,10 @@ TEST_F(TriggerTest, EnterThenStayEveryStepThenExitOnBothSides) {
     Step(3);
     MoveBall(10);
     Step(2);
-    EXPECT_EQ(zoneLog->events, (Events{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
-    EXPECT_EQ(ballLog->events, (Events{"TriggerEnter:Zone", "TriggerStay:Zone", "TriggerStay:Zone", "TriggerExit:Zone"}));
+    EXPECT_EQ(zoneLog->events,
+              (Events{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
+    EXPECT_EQ(ballLog->events,
+              (Events{"TriggerEnter:Zone", "TriggerStay:Zone", "TriggerStay:Zone", "TriggerExit:Zone"}));
 }
 
 TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingSendsNoExit) {
@@ -45,9 +47,11 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingSendsNoExit) {
         std::function<void(TriggerTest&)> restore;  // null when the thing is gone for good
     };
     Case cases[] = {
-        {"disable the ball's collider", [](TriggerTest& t) { t.ball->GetComponent<Collider>()->SetEnabled(false); },
+        {"disable the ball's collider",
+         [](TriggerTest& t) { t.ball->GetComponent<Collider>()->SetEnabled(false); },
          [](TriggerTest& t) { t.ball->GetComponent<Collider>()->SetEnabled(true); }},
-        {"disable the zone's collider", [](TriggerTest& t) { t.zone->GetComponent<Collider>()->SetEnabled(false); },
+        {"disable the zone's collider",
+         [](TriggerTest& t) { t.zone->GetComponent<Collider>()->SetEnabled(false); },
          [](TriggerTest& t) { t.zone->GetComponent<Collider>()->SetEnabled(true); }},
         {"deactivate the ball", [](TriggerTest& t) { t.ball->SetActive(false); },
          [](TriggerTest& t) { t.ball->SetActive(true); }},
@@ -57,8 +61,8 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingSendsNoExit) {
              World::Get().ProcessDestroyQueue();
          },
          nullptr},
-        {"destroy the ball's collider now", [](TriggerTest& t) { DestroyImmediate(t.ball->GetComponent<Collider>()); },
-         nullptr},
+        {"destroy the ball's collider now",
+         [](TriggerTest& t) { DestroyImmediate(t.ball->GetComponent<Collider>()); }, nullptr},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -71,7 +75,8 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingSendsNoExit) {
         if (!c.restore) continue;
         c.restore(*this);
         Step();
-        EXPECT_EQ(zoneLog->events.back(), "TriggerEnter:Ball") << c.name << ": a fresh pair after coming back";
+        EXPECT_EQ(zoneLog->events.back(), "TriggerEnter:Ball")
+            << c.name << ": a fresh pair after coming back";
         EXPECT_EQ(zoneLog->Count("TriggerExit:Ball"), 0) << c.name;
     }
 }

@@ -41,9 +41,9 @@ TEST(MaterialTest, EachShaderDeclaresItsProperties) {
         bool declared;
     };
     const Case cases[] = {
-        {ShaderKind::Sky, "_Rotation", true},         {ShaderKind::Sky, "_Exposure", true},
-        {ShaderKind::Standard, "_Rotation", false},   {ShaderKind::Standard, "_EmissionColor", true},
-        {ShaderKind::Standard, "_SecondTex", true},   {ShaderKind::Unlit, "_TintColor", true},
+        {ShaderKind::Sky, "_Rotation", true},       {ShaderKind::Sky, "_Exposure", true},
+        {ShaderKind::Standard, "_Rotation", false}, {ShaderKind::Standard, "_EmissionColor", true},
+        {ShaderKind::Standard, "_SecondTex", true}, {ShaderKind::Unlit, "_TintColor", true},
         {ShaderKind::Unlit, "_Glossiness", false},
     };
     for (const auto& c : cases)
@@ -84,7 +84,7 @@ TEST(MaterialTest, RendererCopiesTheSharedMaterialOnFirstUseOnly) {
     const MaterialPtr& own = a.GetMaterial();
     EXPECT_NE(own, shared);
     EXPECT_TRUE(a.IsInstance(0));
-    EXPECT_EQ(a.GetMaterial(), own);  // the same copy on later calls
+    EXPECT_EQ(a.GetMaterial(), own);        // the same copy on later calls
     EXPECT_EQ(a.GetSharedMaterial(), own);  // the renderer now draws with its copy
     own->SetColor("_EmissionColor", {1, 0, 0, 1});
     EXPECT_EQ(shared->GetColor("_EmissionColor"), Colors::black);

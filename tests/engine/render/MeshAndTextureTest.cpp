@@ -44,7 +44,8 @@ TEST(MeshPrimitivesTest, EveryPrimitiveIsValidWithOutwardFacesAndUnitUVs) {
             glm::vec3 a = v[idx[i]], b = v[idx[i + 1]], d = v[idx[i + 2]];
             glm::vec3 face = glm::cross(b - a, d - a);
             if (glm::length(face) < 1e-9f) continue;
-            glm::vec3 n = mesh->GetNormals()[idx[i]] + mesh->GetNormals()[idx[i + 1]] + mesh->GetNormals()[idx[i + 2]];
+            glm::vec3 n =
+                mesh->GetNormals()[idx[i]] + mesh->GetNormals()[idx[i + 1]] + mesh->GetNormals()[idx[i + 2]];
             EXPECT_GT(glm::dot(face, n), 0.0f) << "triangle " << i / 3;
             if (c.closed) {
                 glm::vec3 centroid = (a + b + d) / 3.0f - mesh->GetBounds().center;
@@ -143,7 +144,8 @@ TEST(TextureTest, ProceduralTexturesTileWithoutSeamsAndAreDeterministic) {
         int n = c.a->GetWidth();
         for (int y = 0; y < n; ++y) {
             seam += glm::length(c.a->GetPixel(n - 1, y) - c.a->GetPixel(0, y));
-            inner += glm::length(c.a->GetPixel(n / 2 - 1, y) - c.a->GetPixel(n / 2, y));  // a tile edge for the floor
+            inner += glm::length(c.a->GetPixel(n / 2 - 1, y) -
+                                 c.a->GetPixel(n / 2, y));  // a tile edge for the floor
         }
         EXPECT_LT(seam, inner * 3.0f + 0.5f);
     }

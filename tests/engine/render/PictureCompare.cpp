@@ -50,7 +50,8 @@ Difference Compare(const Picture& a, const Picture& b, int channelTolerance) {
     std::size_t over = 0;
     for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
         int worst = 0;
-        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        for (int c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
         d.maxChannel = std::max(d.maxChannel, worst);
         if (worst > channelTolerance) ++over;
     }

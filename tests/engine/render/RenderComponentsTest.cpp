@@ -239,7 +239,8 @@ TEST_F(RenderComponentsTest, CopiesOfLiveObjectsShareMaterialsAndOwnTheirLinePoi
     ASSERT_TRUE(copyRenderer && copyLine);
     EXPECT_EQ(copyRenderer->sharedMaterial(), shared);
     EXPECT_FALSE(copyRenderer->receiveShadows);
-    EXPECT_EQ(copy->GetComponent<MeshFilter>()->mesh, original->gameObject()->GetComponent<MeshFilter>()->mesh);
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->mesh,
+              original->gameObject()->GetComponent<MeshFilter>()->mesh);
     EXPECT_EQ(copyLine->GetPositions(), line->GetPositions());
     EXPECT_FLOAT_EQ(copyLine->startWidth, 0.3f);
     copyLine->SetPosition(1, {5, 5, 5});
@@ -255,12 +256,9 @@ TEST_F(RenderComponentsTest, TemplateFieldsReadMeshesMaterialsAndEnums) {
     std::vector<std::string> problems;
     EXPECT_TRUE(ReadField(filter, "mesh", "Plane", problems));
     EXPECT_EQ(filter->mesh, MeshPrimitives::GetShared(PrimitiveType::Plane));
-    nlohmann::json material = {{"name", "TestFloor"},
-                               {"shader", "Standard"},
-                               {"_Color", {1, 0, 0, 1}},
-                               {"_Glossiness", 0.25},
-                               {"_MainTex", "Procedural/Stone"},
-                               {"offsets", {{"_MainTex", {0.5, 0}}}}};
+    nlohmann::json material = {
+        {"name", "TestFloor"}, {"shader", "Standard"},           {"_Color", {1, 0, 0, 1}},
+        {"_Glossiness", 0.25}, {"_MainTex", "Procedural/Stone"}, {"offsets", {{"_MainTex", {0.5, 0}}}}};
     EXPECT_TRUE(ReadField(renderer, "materials", material, problems));
     ASSERT_TRUE(renderer->sharedMaterial());
     const Material& m = *renderer->sharedMaterial();
@@ -270,7 +268,8 @@ TEST_F(RenderComponentsTest, TemplateFieldsReadMeshesMaterialsAndEnums) {
     EXPECT_EQ(m.GetMainTextureOffset(), glm::vec2(0.5f, 0.0f));
     // The same name again, alone, is the same material.
     auto* other = GameObject::Create("other")->AddComponent<MeshRenderer>();
-    EXPECT_TRUE(ReadField(other, "materials", nlohmann::json::array({"TestFloor", "Default-Material"}), problems));
+    EXPECT_TRUE(
+        ReadField(other, "materials", nlohmann::json::array({"TestFloor", "Default-Material"}), problems));
     EXPECT_EQ(other->sharedMaterials().size(), 2u);
     EXPECT_EQ(other->sharedMaterial(), renderer->sharedMaterial());
     EXPECT_TRUE(ReadField(camera, "clearFlags", "SolidColor", problems));

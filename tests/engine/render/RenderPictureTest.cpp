@@ -217,7 +217,8 @@ TEST_F(RenderPictureTest, ScreenshotWritesAPngOfTheLastFrame) {
     EXPECT_EQ(read.rgba, drawn.rgba);
     // A folder that does not exist gives an error, not a crash.
     LogCapture capture;
-    EXPECT_FALSE(SaveScreenshot(*rendertest::Device(kWidth, kHeight), (dir / "missing" / "shot.png").string()));
+    EXPECT_FALSE(
+        SaveScreenshot(*rendertest::Device(kWidth, kHeight), (dir / "missing" / "shot.png").string()));
     EXPECT_GE(capture.Count(LogLevel::Error), 1u);
 }
 
@@ -284,7 +285,8 @@ TEST_F(RenderPictureTest, BoxMappingKeepsTheTextureSizeWhateverTheBoxSize) {
             DrawItem box;
             box.mesh = cube.get();
             box.material = material.get();
-            box.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.5f}), {width, 1.0f, width});
+            box.localToWorld =
+                glm::scale(glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.5f}), {width, 1.0f, width});
             frame.draws.push_back(box);
         }
         Picture p = rendertest::Draw(frame, kWidth, kHeight);
@@ -396,7 +398,8 @@ TEST_F(RenderLightAndSpriteTest, PointLightLightsOnlyWithinItsRange) {
     Picture down = rendertest::Draw(frame, kWidth, kHeight);
     int brightest = 0;
     for (int x = 0; x < kWidth; ++x)
-        if (glm::length(glm::vec3(PixelColor(down, x, row))) > glm::length(glm::vec3(PixelColor(down, brightest, row))))
+        if (glm::length(glm::vec3(PixelColor(down, x, row))) >
+            glm::length(glm::vec3(PixelColor(down, brightest, row))))
             brightest = x;
     EXPECT_GT(brightest, kWidth / 2);
     EXPECT_GT(glm::length(glm::vec3(PixelColor(down, brightest, row))), 0.2f);
@@ -455,9 +458,11 @@ TEST_F(RenderLightAndSpriteTest, HigherSortingOrderDrawsOverNearerSprites) {
     near.localToWorld = glm::translate(glm::mat4(1.0f), {0, 0, -0.5f});
     far.mainTextureOverride = green.get();
     frame.draws = {far, near};
-    EXPECT_EQ(PixelColor(rendertest::Draw(frame, kWidth, kHeight), kWidth / 2, kHeight / 2), Color(1, 0, 0, 1));
+    EXPECT_EQ(PixelColor(rendertest::Draw(frame, kWidth, kHeight), kWidth / 2, kHeight / 2),
+              Color(1, 0, 0, 1));
     frame.draws[0].sortingOrder = 1;  // the far one now draws last, over the near one
-    EXPECT_EQ(PixelColor(rendertest::Draw(frame, kWidth, kHeight), kWidth / 2, kHeight / 2), Color(0, 1, 0, 1));
+    EXPECT_EQ(PixelColor(rendertest::Draw(frame, kWidth, kHeight), kWidth / 2, kHeight / 2),
+              Color(0, 1, 0, 1));
 }
 
 }  // namespace
@@ -516,13 +521,13 @@ TEST_F(RenderPictureTest, OverlayQuadsDrawOverTheSceneInPixelsWithClipping) {
     device->Render(frame);
     Picture p;
     ASSERT_TRUE(device->ReadPixels(p.rgba, p.width, p.height));
-    EXPECT_EQ(device->GetStats().drawCalls, 3);  // texture and clip changes each start a batch
-    EXPECT_EQ(PixelColor(p, 15, 25), Color(1, 1, 0, 1));   // inside the panel (rows counted from the top)
-    EXPECT_EQ(PixelColor(p, 15, 65), Color(0, 0, 1, 1));   // below it
+    EXPECT_EQ(device->GetStats().drawCalls, 3);             // texture and clip changes each start a batch
+    EXPECT_EQ(PixelColor(p, 15, 25), Color(1, 1, 0, 1));    // inside the panel (rows counted from the top)
+    EXPECT_EQ(PixelColor(p, 15, 65), Color(0, 0, 1, 1));    // below it
     EXPECT_EQ(PixelColor(p, 205, 105), Color(1, 0, 0, 1));  // the picture's top left is its first pixel
     EXPECT_EQ(PixelColor(p, 235, 105), Color(0, 1, 0, 1));
-    EXPECT_EQ(PixelColor(p, 20, 130), Color(1, 1, 0, 1));   // inside the clip
-    EXPECT_EQ(PixelColor(p, 60, 130), Color(0, 0, 1, 1));   // clipped away
+    EXPECT_EQ(PixelColor(p, 20, 130), Color(1, 1, 0, 1));  // inside the clip
+    EXPECT_EQ(PixelColor(p, 60, 130), Color(0, 0, 1, 1));  // clipped away
     // Half-transparent colour blends over the scene.
     frame.overlay = {panel};
     frame.overlay[0].color = {1, 1, 1, 0.5f};

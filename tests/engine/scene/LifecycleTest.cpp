@@ -69,8 +69,8 @@ TEST_F(Lifecycle, DisabledBehaviourGetsNoUpdatesAndStartsWhenEnabled) {
     EXPECT_TRUE(Calls().empty());
     r->SetEnabled(true);
     Frame();
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
+                                                 "r.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyWaitsForEndOfFrameAndRefsReadNullAfter) {
@@ -85,7 +85,8 @@ TEST_F(Lifecycle, DestroyWaitsForEndOfFrameAndRefsReadNullAfter) {
     World::Get().ProcessDestroyQueue();
     EXPECT_FALSE(ro);
     EXPECT_FALSE(rc);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
     EXPECT_EQ(World::Get().activeScene().rootCount(), 0);
 }
 

@@ -49,8 +49,10 @@ TEST_F(Messages, ValueTypesMustFitExactly) {
         Calls().clear();
         bool handled = SendMessage(root, c.method, c.value, SendMessageOptions::DontRequireReceiver);
         EXPECT_EQ(handled, c.expected != nullptr) << c.method << " " << c.value.ToString();
-        if (c.expected) EXPECT_EQ(Calls(), std::vector<std::string>{c.expected});
-        else EXPECT_TRUE(Calls().empty());
+        if (c.expected)
+            EXPECT_EQ(Calls(), std::vector<std::string>{c.expected});
+        else
+            EXPECT_TRUE(Calls().empty());
     }
 }
 

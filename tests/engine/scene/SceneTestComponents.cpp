@@ -22,6 +22,8 @@ ENGINE_REGISTER(Recorder, engine::Behaviour) {
     type.Handler("TakeObject", &Recorder::TakeObject);
 }
 
-ENGINE_REGISTER(Quiet, engine::Behaviour) { type.Field("speed", &Quiet::speed); }
+ENGINE_REGISTER(Quiet, engine::Behaviour) {
+    type.Field("speed", &Quiet::speed);
+}
 
 }  // namespace scenetest

@@ -36,7 +36,9 @@ public:
     void TakeInt(int v) { Calls().push_back(label + ".TakeInt " + std::to_string(v)); }
     void TakeFloat(float v) { Calls().push_back(label + ".TakeFloat " + std::to_string(int(v))); }
     void TakeAny(const engine::Value& v) { Calls().push_back(label + ".TakeAny " + v.ToString()); }
-    void TakeObject(engine::GameObject* o) { Calls().push_back(label + ".TakeObject " + (o ? o->name() : "null")); }
+    void TakeObject(engine::GameObject* o) {
+        Calls().push_back(label + ".TakeObject " + (o ? o->name() : "null"));
+    }
 };
 
 // A component without per-frame hooks: never in the update lists.

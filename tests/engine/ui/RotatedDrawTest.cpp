@@ -36,7 +36,7 @@ TEST_F(RotatedDrawTest, TurnedImagesCarryTheirCornersUnturnedOnesTheirBox) {
     ASSERT_TRUE(b->rotated);
     EXPECT_NEAR(b->size.x, 100.0f, 0.5f);
     EXPECT_NEAR(b->size.y, 200.0f, 0.5f);
-    glm::vec2 top = b->corners[1] - b->corners[0];  // along the picture's top edge
+    glm::vec2 top = b->corners[1] - b->corners[0];   // along the picture's top edge
     glm::vec2 side = b->corners[3] - b->corners[0];  // down the picture's left edge
     EXPECT_NEAR(glm::length(top), 200.0f, 0.5f);
     EXPECT_NEAR(glm::length(side), 100.0f, 0.5f);

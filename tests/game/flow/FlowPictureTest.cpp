@@ -60,7 +60,8 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+        if (!engine::RenderSystem::Get().Init(options))
+            GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
         engine::RenderSystem::Get().Shutdown();
@@ -139,8 +140,8 @@ protected:
             << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
         double over = FractionBeyond(picture, expected);
         EXPECT_LE(over, kMaxFractionOver)
-            << "the picture changed (" << over * 100 << "% of pixels); drawn: "
-            << KeepForLooking(picture, name + ".actual.png")
+            << "the picture changed (" << over * 100
+            << "% of pixels); drawn: " << KeepForLooking(picture, name + ".actual.png")
             << "; when the screen changed on purpose, regenerate the reference";
     }
 };

@@ -21,7 +21,9 @@ protected:
         GameFixture::SetUp();
         ASSERT_TRUE(GameBoot::StartStage({.stageId = 1, .directPlay = true}));
         bool playing = RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 10.0f);
-        ASSERT_TRUE(playing) << "state " << int(StageManager::inst().state()) << " in " << (GameManager::inst().State ? GameManager::inst().State->CurrentState()->Name() : "none");
+        ASSERT_TRUE(playing) << "state " << int(StageManager::inst().state()) << " in "
+                             << (GameManager::inst().State ? GameManager::inst().State->CurrentState()->Name()
+                                                           : "none");
     }
     StageManager& Stage() { return StageManager::inst(); }
 };

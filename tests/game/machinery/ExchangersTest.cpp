@@ -12,11 +12,11 @@
 #include "game/ball/BallEntity.h"
 #include "game/ball/BallManager.h"
 #include "game/camera/CameraManager.h"
+#include "game/data/StageAssets.h"
 #include "game/machinery/exchangers/BallAnimatorSwitchMachinery.h"
 #include "game/machinery/exchangers/BallExchangeMachinery.h"
 #include "game/machinery/exchangers/BallSwitchMachinery.h"
 #include "game/machinery/framework/TriggerProxy.h"
-#include "game/data/StageAssets.h"
 #include "game/stage/StageManager.h"
 #include "tests/game/stage/StageTestSupport.h"
 

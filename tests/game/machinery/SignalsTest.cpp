@@ -136,7 +136,8 @@ TEST_F(SignalsTest, ABadMessageTypeIsATemplateErrorNotACrash) {
     game::MachineryReport report;
     check->CheckMachineryValid(report);
     EXPECT_FALSE(report.findings.empty());
-    engine::SendMessage(check->gameObject(), game::MachineryMessages::ButtonMachinerySummator, engine::Value(engine::Mask{1}));
+    engine::SendMessage(check->gameObject(), game::MachineryMessages::ButtonMachinerySummator,
+                        engine::Value(engine::Mask{1}));
     EXPECT_TRUE(target->received.empty());
 }
 

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
+#include "game/data/StageAssets.h"
 #include "game/machinery/buttons/PushButtonMachinery.h"
 #include "game/machinery/buttons/SplinchedButtonMachinery.h"
 #include "game/machinery/buttons/SwitchButtonMachinery.h"
 #include "game/machinery/framework/TriggerProxy.h"
-#include "game/data/StageAssets.h"
 #include "tests/game/machinery/MechanismTestSupport.h"
 
 using namespace mechtest;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Messages.h"
+#include "game/data/StageAssets.h"
 #include "game/machinery/framework/MachineryDefine.h"
 #include "game/mechanisms/doors/ExpansionMachinery.h"
 #include "game/mechanisms/doors/QuaternionAngle.h"
@@ -13,7 +14,6 @@
 #include "game/mechanisms/forces/FanForOtherMachinery.h"
 #include "game/mechanisms/forces/SpringBoard.h"
 #include "game/mechanisms/gears/GearRotateMachinery.h"
-#include "game/data/StageAssets.h"
 #include "tests/game/mechanisms/MechanismTestSupport.h"
 
 using namespace stagetest;

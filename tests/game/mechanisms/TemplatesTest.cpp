@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Messages.h"
+#include "game/data/StageAssets.h"
 #include "game/machinery/framework/AnimatorProxy.h"
 #include "game/machinery/framework/MachineryDefine.h"
 #include "game/mechanisms/doors/BarrierGateMachinery.h"
@@ -13,7 +14,6 @@
 #include "game/mechanisms/forces/FanControlMahinery.h"
 #include "game/mechanisms/forces/PassiveSpringMachinery.h"
 #include "game/mechanisms/forces/SuspensionMachinery.h"
-#include "game/data/StageAssets.h"
 #include "tests/game/mechanisms/MechanismTestSupport.h"
 
 using namespace stagetest;
@@ -49,7 +49,8 @@ TEST_F(TemplatesTest, EveryTemplateLoadsSetsUpAndActivatesCleanly) {
         InitAndActivate(m);
         game::MachineryReport report;
         m->CheckMachineryValid(report);
-        EXPECT_TRUE(report.findings.empty()) << name << ": " << (report.findings.empty() ? "" : report.findings[0].what);
+        EXPECT_TRUE(report.findings.empty())
+            << name << ": " << (report.findings.empty() ? "" : report.findings[0].what);
         RunSeconds(0.2f);
         m->ResetAsync();
         m->Clear();

@@ -22,7 +22,9 @@ struct ExpiryCase {
 };
 
 // Printed by its name, so test listings stay readable.
-void PrintTo(const ExpiryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExpiryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimerExpiryTest : public TimerTest, public ::testing::WithParamInterface<ExpiryCase> {};
 
