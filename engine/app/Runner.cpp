@@ -62,6 +62,19 @@ std::string ScreenshotName(const std::string& dir) {
     return (folder / (std::string("rollwork-") + stamp + ".png")).string();
 }
 
+// Leaving full screen puts back the window's own size: without a window manager SDL keeps the
+// desktop's size as the window's, and the frame would go on being laid out for it.
+void ToggleFullscreen(SDL_Window* window, bool fullscreen) {
+    static int windowedWidth = 0, windowedHeight = 0;
+    if (!fullscreen) {
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    if (windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+}
+
 int RunWindow(const RunOptions& options) {
     RenderOptions ro;
     ro.backend = RenderBackend::Window;
@@ -97,8 +110,7 @@ int RunWindow(const RunOptions& options) {
         if (Input::quitRequested()) break;
         if (options.stopWhen && options.stopWhen()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
-        if (Input::GetKeyDown(KeyCode::F11) && window)
-            SDL_SetWindowFullscreen(window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (Input::GetKeyDown(KeyCode::F11) && window) ToggleFullscreen(window, isFullscreen());
         if (Input::GetKeyDown(KeyCode::F12)) {
             std::string path = ScreenshotName(options.screenshotDir);
             if (RenderSystem::Get().Screenshot(path))
