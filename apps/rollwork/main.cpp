@@ -24,6 +24,7 @@ namespace {
 struct Options {
     bool headless = false;
     int frames = -1;
+    int fps = -1;
     int stage = 0;
     std::string userDir;
     std::string assetsDir;
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Rollwork: roll a ball of paper, wood or stone through stages of mechanisms."};
     app.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
     app.add_option("--frames", options.frames, "Stop after this many frames")->check(AtLeastOne());
+    app.add_option("--fps", options.fps,
+                   "Frames a second in a window (default: the stored setting FrameRate, else the display's "
+                   "refresh rate; 0: as fast as it can)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--stage", options.stage, "Play this stage directly (its id)")->check(AtLeastOne());
     app.add_option("--user-dir", options.userDir, "Keep settings and saves in this folder");
     app.add_option("--assets", options.assetsDir, "Read the game's assets from this folder")
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
         run.window = false;
     }
     run.frames = options.frames;
+    run.framesPerSecond = options.fps;
     if (!run.window && run.frames < 0) run.frames = options.screenshot.empty() ? 600 : 1;
     if (!options.screenshot.empty()) run.screenshot = options.screenshot;
     run.screenshotDir = engine::UserFolders::DataDir().string();

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "engine/app/AppSettings.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
 #include "engine/core/Log.h"
@@ -75,6 +77,21 @@ void ToggleFullscreen(SDL_Window* window, bool fullscreen) {
     if (windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
 }
 
+// Vsync is asked for, but many platforms (a software renderer, a virtual display) do not honour
+// it: the pacer keeps the window to its rate either way, and to a few frames a second while the
+// window has no focus.
+constexpr int kUnfocusedFramesPerSecond = 15;
+
+int FramesPerSecond(const RunOptions& options, SDL_Window* window) {
+    if (options.framesPerSecond >= 0) return options.framesPerSecond;
+    int stored = StoredSettings::GetInt("FrameRate", -1);
+    if (stored >= 0) return stored;
+    SDL_DisplayMode mode{};
+    if (window && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 int RunWindow(const RunOptions& options) {
     RenderOptions ro;
     ro.backend = RenderBackend::Window;
@@ -100,6 +117,9 @@ int RunWindow(const RunOptions& options) {
                (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     };
     int width = ro.width, height = ro.height;
+    const int framesPerSecond = FramesPerSecond(options, window);
+    FramePacer pacer(framesPerSecond);
+    Log::InfoF("rollwork", "frames paced to {} a second", framesPerSecond);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -128,7 +148,12 @@ int RunWindow(const RunOptions& options) {
                     StoredSettings::SetInt("WindowHeight", h);
                 }
             }
+            bool focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+            int rate = framesPerSecond > 0 && !focused ? std::min(framesPerSecond, kUnfocusedFramesPerSecond)
+                                                       : framesPerSecond;
+            if (rate != pacer.rate()) pacer.SetRate(rate);
         }
+        pacer.EndFrame();
     }
     if (!options.screenshot.empty() && !RenderSystem::Get().Screenshot(options.screenshot)) status = 1;
     MainLoop::Get().RemoveHook(renderHook);

@@ -14,6 +14,9 @@ struct RunOptions {
     std::string screenshot;     // write the frame drawn last (after `frames`, or the first) to this PNG
     std::string screenshotDir;  // where F12 puts its pictures
     float frameSeconds = 1.0f / 60.0f;  // the virtual clock's frame
+    // A window's frames a second: -1 takes the stored setting "FrameRate", else the display's
+    // refresh rate; 0 draws as fast as it can (benchmarks).
+    int framesPerSecond = -1;
     // Asked after every frame: true ends the run (a replay that has reached its end, say).
     std::function<bool()> stopWhen;
 };
