@@ -2,7 +2,8 @@
 // (recorded from assets/Routes/<id>.json by scripts/record-stage) passes it twice with the same ball and
 // leaves its mechanisms as the route used them.
 //   14: lower the drawbridge from its pad, ride the fan's updraft onto the ledge, lean against the
-//       side belt, raise the portcullis and slide the folding bridge over the moat.
+//       side belt, raise the portcullis, slide the folding bridge over the moat, and cross two
+//       spans in a crosswind.
 //   15: raise the lifting track from its pad, take a run-up to the spring board over the gap, turn
 //       the bridge from its pad, cross the garden, sink the lock's door and swing its barrier apart.
 //   16: slip past two pistons in turn, weave between tar pads and baffles, ride the updraft to the
@@ -58,7 +59,7 @@ engine::Transform* MapNode(const std::string& path) {
 }
 
 // The lowered bridge turned its winch three times as far and raised the counterweight on its rack
-// by pi^2/360 a degree; the gatehouse's portcullis is up and its folding bridge spans the moat.
+// by pi^2/360 a degree; the gatehouse's portcullis is up, and the moat and the abyss are spanned.
 void Stage14AfterPass() {
     engine::Transform* weight = MapNode("Part_1/Component/Counterweight/Weight");
     engine::Transform* cog = MapNode("Part_1/Component/WinchCog/Cog");
@@ -69,9 +70,12 @@ void Stage14AfterPass() {
     engine::Transform* door = MapNode("Part_4/Component/Portcullis/Instance/Door");
     ASSERT_NE(door, nullptr);
     EXPECT_NEAR(door->localPosition().y, 3.2f, 0.01f);
-    engine::Transform* bridge = MapNode("Part_4/Component/FoldingBridge/Bridge");
-    ASSERT_NE(bridge, nullptr);
-    EXPECT_NEAR(bridge->localScale().z, 1.0f, 0.01f);
+    for (const char* path : {"Part_4/Component/FoldingBridge/Bridge", "Part_5/Component/Span_1/Bridge",
+                             "Part_5/Component/Span_2/Bridge"}) {
+        engine::Transform* bridge = MapNode(path);
+        ASSERT_NE(bridge, nullptr) << path;
+        EXPECT_NEAR(bridge->localScale().z, 1.0f, 0.01f) << path << " is not slid out";
+    }
 }
 
 // The garden grew its crystals, and the old balance, let go when the part started, tipped under
