@@ -5,7 +5,8 @@
 //       side belt, raise the portcullis, slide the folding bridge over the moat, and cross two
 //       spans in a crosswind.
 //   15: raise the lifting track from its pad, take a run-up to the spring board over the gap, turn
-//       the bridge from its pad, cross the garden, sink the lock's door and swing its barrier apart.
+//       the bridge from its pad, cross the garden, sink the lock's door and swing its barrier apart,
+//       and run through the closing door.
 //   16: slip past two pistons in turn, weave between tar pads and baffles, ride the updraft to the
 //       summit, whirl through the ring, and tip a weight off the raft to ride it up to the terrace.
 #include <gtest/gtest.h>
@@ -103,6 +104,10 @@ void Stage15AfterPass() {
     engine::Transform* door = MapNode("Part_4/Component/SinkingDoor/Door");
     ASSERT_NE(door, nullptr);
     EXPECT_LT(door->localPosition().y, -3.0f);
+    // The closing door rose again behind the ball that ran through it.
+    engine::Transform* timed = MapNode("Part_5/Component/TimedDoor/Door");
+    ASSERT_NE(timed, nullptr);
+    EXPECT_GT(timed->localPosition().y, -3.0f);
     for (const char* arm : {"Part_4/Component/Barrier_L/Arm", "Part_4/Component/Barrier_R/Arm"}) {
         engine::Transform* t = MapNode(arm);
         ASSERT_NE(t, nullptr) << arm;
