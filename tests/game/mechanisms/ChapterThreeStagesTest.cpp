@@ -8,7 +8,8 @@
 //       the bridge from its pad, cross the garden, sink the lock's door and swing its barrier apart,
 //       and run through the closing door.
 //   16: slip past two pistons in turn, weave between tar pads and baffles, ride the updraft to the
-//       summit, whirl through the ring, and tip a weight off the raft to ride it up to the terrace.
+//       summit, whirl through the ring, tip a weight off the raft to ride it up to the terrace, ride
+//       the winch lift to the crown, cross the last span in a crosswind and run through the closing door.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,6 +130,16 @@ void Stage16AfterPass() {
     engine::Transform* raft = MapNode("Part_4/Component/Raft/Instance/BottomPlane");
     ASSERT_NE(raft, nullptr);
     EXPECT_NEAR(raft->position().y, 2.85f + 3.0f, 0.05f);
+    // The winch lift climbed and tipped; the last span is out and the last door rose behind the ball.
+    engine::Transform* lift = MapNode("Part_5/Component/WinchLift/Instance/Platform");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_NEAR(lift->localPosition().y, 3.0f, 0.05f);
+    engine::Transform* span = MapNode("Part_6/Component/LastSpan/Bridge");
+    ASSERT_NE(span, nullptr);
+    EXPECT_NEAR(span->localScale().z, 1.0f, 0.01f);
+    engine::Transform* door = MapNode("Part_6/Component/LastDoor/Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_GT(door->localPosition().y, -3.0f);
 }
 
 const StageRoute kStage14 = {14, "Stage_3_4", &Stage14AfterPass};
