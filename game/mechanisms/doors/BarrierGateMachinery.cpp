@@ -11,10 +11,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryDefine.h"
-#include "game/mechanisms/doors/MechanismTimers.h"
 #include "game/mechanisms/doors/QuaternionAngle.h"
 #include "game/mechanisms/forces/MathfHelper.h"
-#include "game/timing/TimerManager.h"
 
 namespace game {
 
@@ -92,21 +90,13 @@ void BarrierGateMachinery::ButtonMachinerySubtracter(engine::Mask index) {
 }
 
 void BarrierGateMachinery::StopEndTimer() {
-    MechanismTimers::StopAndDrop(fixedUpdateTimer);
+    if (fixedUpdateTimer) fixedUpdateTimer->Stop();
+    fixedUpdateTimer.reset();
 }
 
 void BarrierGateMachinery::Update() {
-    if (!startRotate || !isPush || fixedUpdateTimer) return;
-    engine::Ref<BarrierGateMachinery> self(this);
-    fixedUpdateTimer = TimerManager::inst().Once(
-        endTime,
-        [self] {
-            if (BarrierGateMachinery* gate = self.Get()) gate->startRotate = false;
-        },
-        [self](bool, ITimer* timer) {
-            if (BarrierGateMachinery* gate = self.Get())
-                MechanismTimers::DropIfSame(gate->fixedUpdateTimer, timer);
-        });
+    if (!startRotate || !isPush || (fixedUpdateTimer && fixedUpdateTimer->runing())) return;
+    fixedUpdateTimer = Once(endTime, [this] { startRotate = false; });
 }
 
 void BarrierGateMachinery::FixedUpdate() {

@@ -28,9 +28,9 @@ void LiftDoorMachinery::ButtonMachineryPush() {
     _isOpen = true;
     doorTweener.Kill();
     // The tween is tied to the door: it stops quietly if the door goes.
-    doorTweener = engine::Tweens::LocalMove(d, d->localPosition() + offset, openTime)
-                      .SetEase(engine::Ease::InOutSine)
-                      .SetTarget(d);
+    doorTweener = OwnTween(engine::Tweens::LocalMove(d, d->localPosition() + offset, openTime)
+                               .SetEase(engine::Ease::InOutSine)
+                               .SetTarget(d));
     if (StageHooks::playEffectAtPosition)
         StageHooks::playEffectAtPosition("OpenDoor", d->position(), false, 0.5f, 3);
 }

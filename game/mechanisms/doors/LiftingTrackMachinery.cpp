@@ -35,15 +35,8 @@ void LiftingTrackMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     if (!_tiggerOpen.Get() || !_tiggerClose.Get())
         engine::Log::Warning("LiftingTrackMachinery",
                              gameObject()->name() + ": the \"Open\" or \"Close\" pad is missing");
-    engine::Ref<LiftingTrackMachinery> self(this);
-    if (TriggerProxy* open = _tiggerOpen.Get())
-        open->TriggerStay = [self](engine::Collider* other) {
-            if (LiftingTrackMachinery* track = self.Get()) track->OnPad(other, true);
-        };
-    if (TriggerProxy* close = _tiggerClose.Get())
-        close->TriggerStay = [self](engine::Collider* other) {
-            if (LiftingTrackMachinery* track = self.Get()) track->OnPad(other, false);
-        };
+    BindProxy(_tiggerOpen.Get(), nullptr, [this](engine::Collider* other) { OnPad(other, true); });
+    BindProxy(_tiggerClose.Get(), nullptr, [this](engine::Collider* other) { OnPad(other, false); });
 }
 
 void LiftingTrackMachinery::OnPad(engine::Collider* other, bool up) {

@@ -8,9 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryDefine.h"
-#include "game/mechanisms/doors/MechanismTimers.h"
 #include "game/mechanisms/forces/MathfHelper.h"
-#include "game/timing/TimerManager.h"
 
 namespace game {
 
@@ -51,18 +49,15 @@ void TelescopicMachinery::StartUp() {
     simulation = startupMod == StartupMode::Open;
 }
 
+static void StopTimer(TimerHandle& timer) {
+    if (timer) timer->Stop();
+    timer.reset();
+}
+
 void TelescopicMachinery::Activate() {
     UniversalMachinery::Activate();
-    MechanismTimers::StopAndDrop(initTimer);
-    engine::Ref<TelescopicMachinery> self(this);
-    initTimer = TimerManager::inst().Once(
-        ETimerProvider::Update, delayStartup,
-        [self] {
-            if (TelescopicMachinery* arm = self.Get()) arm->StartUp();
-        },
-        [self](bool, ITimer* timer) {
-            if (TelescopicMachinery* arm = self.Get()) MechanismTimers::DropIfSame(arm->initTimer, timer);
-        });
+    StopTimer(initTimer);
+    initTimer = Once(delayStartup, [this] { StartUp(); });
 }
 
 void TelescopicMachinery::ButtonMachineryOpen() {
@@ -71,16 +66,8 @@ void TelescopicMachinery::ButtonMachineryOpen() {
         return;
     }
     if (mode != TelescopicMode::Switch) return;
-    MechanismTimers::StopAndDrop(switchTimer);
-    engine::Ref<TelescopicMachinery> self(this);
-    switchTimer = TimerManager::inst().Once(
-        delayStartup,
-        [self] {
-            if (TelescopicMachinery* arm = self.Get()) arm->simulation = true;
-        },
-        [self](bool, ITimer* timer) {
-            if (TelescopicMachinery* arm = self.Get()) MechanismTimers::DropIfSame(arm->switchTimer, timer);
-        });
+    StopTimer(switchTimer);
+    switchTimer = Once(delayStartup, [this] { simulation = true; });
 }
 
 void TelescopicMachinery::ButtonMachineryClose() {
@@ -89,7 +76,7 @@ void TelescopicMachinery::ButtonMachineryClose() {
         return;
     }
     if (mode != TelescopicMode::Switch) return;
-    MechanismTimers::StopAndDrop(switchTimer);
+    StopTimer(switchTimer);
     simulation = false;
     if (engine::Rigidbody* body = moveRigidigidbody.Get()) body->SetVelocity(glm::vec3(0.0f));
 }
@@ -109,16 +96,9 @@ void TelescopicMachinery::FixedUpdate() {
             speed = speedMode ? standardPopSpeed : lowPopSpeed;
             waiting = true;
             body->SetVelocity(glm::vec3(0.0f));
-            MechanismTimers::StopAndDrop(waitTimer);
-            engine::Ref<TelescopicMachinery> self(this);
-            waitTimer = TimerManager::inst().Once(
-                ETimerProvider::FixedUpdate, waitTime,
-                [self] {
-                    if (TelescopicMachinery* t = self.Get()) t->waiting = false;
-                },
-                [self](bool, ITimer* timer) {
-                    if (TelescopicMachinery* t = self.Get()) MechanismTimers::DropIfSame(t->waitTimer, timer);
-                });
+            StopTimer(waitTimer);
+            waitTimer = Once(
+                waitTime, [this] { waiting = false; }, ETimerProvider::FixedUpdate);
             return;
         }
         targetPos = startPos;
@@ -128,9 +108,9 @@ void TelescopicMachinery::FixedUpdate() {
 }
 
 void TelescopicMachinery::StopTimers() {
-    MechanismTimers::StopAndDrop(initTimer);
-    MechanismTimers::StopAndDrop(switchTimer);
-    MechanismTimers::StopAndDrop(waitTimer);
+    StopTimer(initTimer);
+    StopTimer(switchTimer);
+    StopTimer(waitTimer);
 }
 
 void TelescopicMachinery::ResetAsync() {

@@ -22,14 +22,9 @@ ENGINE_REGISTER(MagneticSameComponent, BaseMachinery) {
 void MagneticSameComponent::OnInit(PartManager* mgr, PartEntity* pe) {
     BaseMachinery::OnInit(mgr, pe);
     TriggerProxy* scope = scopeDetection.Get();
-    if (!scope) return;
-    engine::Ref<MagneticSameComponent> self(this);
-    scope->TriggerEnter = [self](engine::Collider* other) {
-        if (MagneticSameComponent* magnet = self.Get()) magnet->OnScopeEnter(other);
-    };
-    scope->TriggerExit = [self](engine::Collider* other) {
-        if (MagneticSameComponent* magnet = self.Get()) magnet->OnScopeExit(other);
-    };
+    BindProxy(
+        scope, [this](engine::Collider* other) { OnScopeEnter(other); }, nullptr,
+        [this](engine::Collider* other) { OnScopeExit(other); });
 }
 
 void MagneticSameComponent::ResetAsync() {

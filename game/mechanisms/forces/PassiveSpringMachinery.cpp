@@ -25,12 +25,7 @@ ENGINE_REGISTER(PassiveSpringMachinery, UniversalMachinery) {
 
 void PassiveSpringMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     UniversalMachinery::OnInit(mgr, pe);
-    if (CollisionProxy* proxy = collisionProxy.Get()) {
-        engine::Ref<PassiveSpringMachinery> self(this);
-        proxy->CollisionEnter = [self](const engine::Collision& collision) {
-            if (PassiveSpringMachinery* spring = self.Get()) spring->OnCollision(collision);
-        };
-    }
+    BindProxy(collisionProxy.Get(), [this](const engine::Collision& collision) { OnCollision(collision); });
 }
 
 void PassiveSpringMachinery::ResetAsync() {

@@ -21,10 +21,7 @@ void SpringBoard::OnInit(PartManager* mgr, PartEntity* pe) {
     if (!instance || instance == gameObject() || !instance->GetComponent<engine::Collider>()) return;
     CollisionProxy* proxy = instance->GetComponent<CollisionProxy>();
     if (!proxy) proxy = instance->AddComponent<CollisionProxy>();
-    engine::Ref<SpringBoard> self(this);
-    proxy->CollisionEnter = [self](const engine::Collision& collision) {
-        if (SpringBoard* board = self.Get()) board->Spring(collision);
-    };
+    BindProxy(proxy, [this](const engine::Collision& collision) { Spring(collision); });
 }
 
 void SpringBoard::OnCollisionEnter(const engine::Collision& collision) {

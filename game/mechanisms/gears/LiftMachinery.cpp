@@ -64,7 +64,7 @@ void LiftMachinery::FixedUpdate() {
         engine::Transform* pt = platform->transform();
         glm::vec3 euler = pt->localEulerAngles();
         tweener.Kill();
-        tweener = engine::Tweens::LocalRotate(pt, {-60.0f, euler.y, euler.z}, 2.0f).SetTarget(pt);
+        tweener = OwnTween(engine::Tweens::LocalRotate(pt, {-60.0f, euler.y, euler.z}, 2.0f).SetTarget(pt));
         if (engine::Rigidbody* crank = rotateRB.Get()) crank->isKinematic = true;
         start = false;
     }

@@ -98,16 +98,11 @@ void RotateConnectedMachinery::StartRotateMachinery(const glm::quat& target) {
         return;
     }
     FreezeBall();
-    engine::Ref<RotateConnectedMachinery> self(this);
-    rotateTweener = engine::Tweens::RotateQuaternion(node, target, rotateDuration)
-                        .SetEase(tweenEase)
-                        .SetTarget(node)
-                        .OnComplete([self] {
-                            if (RotateConnectedMachinery* m = self.Get()) m->OnTurnCompleted();
-                        })
-                        .OnKill([self] {
-                            if (RotateConnectedMachinery* m = self.Get()) m->rotateTweener = engine::Tween();
-                        });
+    rotateTweener = OwnTween(engine::Tweens::RotateQuaternion(node, target, rotateDuration)
+                                 .SetEase(tweenEase)
+                                 .SetTarget(node)
+                                 .OnComplete(Bound([this] { OnTurnCompleted(); }))
+                                 .OnKill(Bound([this] { rotateTweener = engine::Tween(); })));
 }
 
 void RotateConnectedMachinery::ResetAsync() {

@@ -43,21 +43,17 @@ void RotateTargetMachinery::StartRotateMachinery(float endAngle) {
     }
     _worldAxis = worldAxis;
     _worldAnchor = transform()->TransformPoint(anchor);
+    // The getter answers a value, which Bound cannot; the tween is owned, so it dies with the mechanism.
     engine::Ref<RotateTargetMachinery> self(this);
-    rotateTweener = engine::Tweens::To(
-                        [self] {
-                            RotateTargetMachinery* m = self.Get();
-                            return m ? m->_currentAngle : 0.0f;
-                        },
-                        [self](float value) {
-                            if (RotateTargetMachinery* m = self.Get()) m->TurnBy(value);
-                        },
-                        endAngle, rotateDuration)
-                        .SetEase(tweenEase)
-                        .SetTarget(this)
-                        .OnKill([self] {
-                            if (RotateTargetMachinery* m = self.Get()) m->rotateTweener = engine::Tween();
-                        });
+    rotateTweener = OwnTween(engine::Tweens::To(
+                                 [self] {
+                                     RotateTargetMachinery* m = self.Get();
+                                     return m ? m->_currentAngle : 0.0f;
+                                 },
+                                 Bound([this](float value) { TurnBy(value); }), endAngle, rotateDuration)
+                                 .SetEase(tweenEase)
+                                 .SetTarget(this)
+                                 .OnKill(Bound([this] { rotateTweener = engine::Tween(); })));
 }
 
 void RotateTargetMachinery::ButtonMachineryPush() {

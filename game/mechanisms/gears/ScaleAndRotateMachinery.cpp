@@ -6,9 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryDefine.h"
-#include "game/mechanisms/doors/MechanismTimers.h"
 #include "game/mechanisms/forces/MathfHelper.h"
-#include "game/timing/TimerManager.h"
 
 namespace game {
 
@@ -74,15 +72,7 @@ void ScaleAndRotateMachinery::StartScaling() {
         return;
     }
     _isStarting = true;
-    engine::Ref<ScaleAndRotateMachinery> self(this);
-    onceTimer = TimerManager::inst().Once(
-        ETimerProvider::Update, targetTime,
-        [self] {
-            if (ScaleAndRotateMachinery* m = self.Get()) m->Finish();
-        },
-        [self](bool, ITimer* timer) {
-            if (ScaleAndRotateMachinery* m = self.Get()) MechanismTimers::DropIfSame(m->onceTimer, timer);
-        });
+    onceTimer = Once(targetTime, [this] { Finish(); });
 }
 
 void ScaleAndRotateMachinery::Update() {
@@ -110,7 +100,8 @@ void ScaleAndRotateMachinery::Finish() {
 }
 
 void ScaleAndRotateMachinery::StopTimer() {
-    MechanismTimers::StopAndDrop(onceTimer);
+    if (onceTimer) onceTimer->Stop();
+    onceTimer.reset();
 }
 
 void ScaleAndRotateMachinery::ResetAsync() {

@@ -1,12 +1,15 @@
-// Stages 14, 15 and 16 (Stage_3_4, Stage_3_5, Stage_3_6): each scene loads cleanly; a pilot steering by the
-// axes, as a player would with the keys, passes each part by part; the shipped replay passes it twice with
-// the same ball. With ROLLWORK_RECORD_REPLAY=1 the pilot's axes are written to assets/Replays/<id>.json.
+// Stages 14, 15 and 16 (Stage_3_4, Stage_3_5, Stage_3_6): each scene loads cleanly; the shipped replay
+// (recorded from assets/Routes/<id>.json by scripts/record-stage) passes it twice with the same ball and
+// leaves its mechanisms as the route used them.
 //   14: lower the drawbridge from its pad, ride the fan's updraft onto the ledge, lean against the
-//       side belt.
+//       side belt, raise the portcullis, slide the folding bridge over the moat, and cross two
+//       spans in a crosswind.
 //   15: raise the lifting track from its pad, take a run-up to the spring board over the gap, turn
-//       the bridge from its pad and cross into the garden.
+//       the bridge from its pad, cross the garden, sink the lock's door and swing its barrier apart,
+//       and run through the closing door.
 //   16: slip past two pistons in turn, weave between tar pads and baffles, ride the updraft to the
-//       summit and whirl through the ring to the goal.
+//       summit, whirl through the ring, tip a weight off the raft to ride it up to the terrace, ride
+//       the winch lift to the crown, cross the last span in a crosswind and run through the closing door.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,11 +22,9 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputRecorder.h"
 #include "engine/input/Replay.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
@@ -31,7 +32,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/ball/BallEntity.h"
-#include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
@@ -48,56 +48,9 @@ using game::StageState;
 
 namespace {
 
-constexpr int kDecideEvery = 6;  // 0.1 s at 60 frames a second
-
-class PilotInput : public engine::InputBackend {
-public:
-    glm::vec2 wanted{0.0f};
-    void Pump(engine::InputSink& sink, double) override {
-        if (wanted.x != _sent.x)
-            sink.Deliver(engine::InputEvent::MakeAxis(0.0, engine::InputAxis::Horizontal, wanted.x));
-        if (wanted.y != _sent.y)
-            sink.Deliver(engine::InputEvent::MakeAxis(0.0, engine::InputAxis::Vertical, wanted.y));
-        _sent = wanted;
-    }
-
-private:
-    glm::vec2 _sent{0.0f};
-};
-
-// The axes that push the ball along the world direction (x, z): the inverse of the keyboard path.
-glm::vec2 AxesFor(glm::vec2 worldXZ, float strength, float cameraYawDegrees, float offsetDegrees) {
-    float world = std::atan2(worldXZ.y, worldXZ.x) * 180.0f / static_cast<float>(M_PI);
-    float screen = world + cameraYawDegrees - offsetDegrees;
-    int sector = ((static_cast<int>(std::lround(screen / 22.5f)) % 16) + 16) % 16;
-    float a = static_cast<float>(sector * 22.5 * M_PI / 180.0);
-    float s = std::round(std::clamp(strength, 0.2f, 1.0f) * 10.0f) / 10.0f;
-    auto round2 = [](float v) { return std::round(v * 100.0f) / 100.0f; };
-    return {round2(std::cos(a) * s), round2(std::sin(a) * s)};
-}
-
-struct Waypoint {
-    glm::vec3 at;
-    float speed;
-    float wait = 0.0f;          // seconds to hold still once there
-    bool (*ready)() = nullptr;  // and, when given, until this answers true
-};
-
-// Stage 16's pistons: one is clear to pass when it draws back with its face out of the way.
-template <char Piston>
-bool PistonDrawsBack() {
-    game::StageRoot* root = StageManager::inst().stageRoot();
-    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
-    engine::Transform* arm =
-        map ? map->Find(std::string("Part_1/Component/Piston_") + Piston + "/Arm") : nullptr;
-    auto* body = arm ? arm->gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
-    return body && body->velocity().x < -0.1f && arm->position().x < -3.5f;
-}
-
 struct StageRoute {
     int id;
     const char* scene;
-    std::vector<Waypoint> route;
     void (*afterPass)() = nullptr;  // what the stage should look like once passed
 };
 
@@ -108,7 +61,7 @@ engine::Transform* MapNode(const std::string& path) {
 }
 
 // The lowered bridge turned its winch three times as far and raised the counterweight on its rack
-// by pi^2/360 a degree.
+// by pi^2/360 a degree; the gatehouse's portcullis is up, and the moat and the abyss are spanned.
 void Stage14AfterPass() {
     engine::Transform* weight = MapNode("Part_1/Component/Counterweight/Weight");
     engine::Transform* cog = MapNode("Part_1/Component/WinchCog/Cog");
@@ -116,21 +69,19 @@ void Stage14AfterPass() {
     ASSERT_NE(cog, nullptr);
     EXPECT_NEAR(weight->localPosition().y, 0.5f + 90.0f * 0.027415568f, 0.02f);
     EXPECT_NEAR(game::QuaternionAngle(cog->localRotation(), glm::quat(1, 0, 0, 0)), 90.0f, 0.5f);
+    engine::Transform* door = MapNode("Part_4/Component/Portcullis/Instance/Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_NEAR(door->localPosition().y, 3.2f, 0.01f);
+    for (const char* path : {"Part_4/Component/FoldingBridge/Bridge", "Part_5/Component/Span_1/Bridge",
+                             "Part_5/Component/Span_2/Bridge"}) {
+        engine::Transform* bridge = MapNode(path);
+        ASSERT_NE(bridge, nullptr) << path;
+        EXPECT_NEAR(bridge->localScale().z, 1.0f, 0.01f) << path << " is not slid out";
+    }
 }
 
-// Over the pad (the bridge falls), back to the middle, across the bridge to part 2; into the
-// updraft, wait to rise, push over the ledge into part 3; along the belt leaning right.
-const StageRoute kStage14 = {14,
-                             "Stage_3_4",
-                             {{{2.0f, 0, 5.0f}, 3.0f, 1.6f},
-                              {{0, 0, 10.0f}, 3.0f},
-                              {{0, 0, 22.0f}, 4.0f},
-                              {{0, 0, 31.5f}, 2.5f, 3.0f},
-                              {{0, 2.2f, 37.5f}, 1.5f},
-                              {{0, 2.2f, 57.5f}, 3.0f}},
-                             &Stage14AfterPass};
 // The garden grew its crystals, and the old balance, let go when the part started, tipped under
-// its stone.
+// its stone; the lock's door sank and both barrier arms swung a quarter turn out of the lane.
 void Stage15AfterPass() {
     for (int i = 0; i < 4; ++i) {
         engine::Transform* crystal = MapNode("Part_3/Keep/Crystals/Crystal_" + std::to_string(i));
@@ -151,25 +102,22 @@ void Stage15AfterPass() {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_LT(glm::distance(a->position(), b->position()), 1.1f);
+    engine::Transform* door = MapNode("Part_4/Component/SinkingDoor/Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_LT(door->localPosition().y, -3.0f);
+    // The closing door rose again behind the ball that ran through it.
+    engine::Transform* timed = MapNode("Part_5/Component/TimedDoor/Door");
+    ASSERT_NE(timed, nullptr);
+    EXPECT_GT(timed->localPosition().y, -3.0f);
+    for (const char* arm : {"Part_4/Component/Barrier_L/Arm", "Part_4/Component/Barrier_R/Arm"}) {
+        engine::Transform* t = MapNode(arm);
+        ASSERT_NE(t, nullptr) << arm;
+        EXPECT_NEAR(std::fabs(t->right().z), 1.0f, 0.01f) << arm << ": the arm lies along the lane";
+    }
 }
 
-// Onto the amber pad and wait for the track to rise, off onto the ledge; a run-up over the spring
-// board across the gap; onto the bridge pad and wait for the turn, across into the garden.
-const StageRoute kStage15 = {15,
-                             "Stage_3_5",
-                             {{{0, 0, 8.0f}, 3.0f},
-                              {{-2.0f, 0, 12.5f}, 1.5f, 4.0f},
-                              {{-2.0f, 1.5f, 17.0f}, 1.5f},
-                              {{0, 1.5f, 20.0f}, 3.0f},
-                              {{0, 1.5f, 25.0f}, 3.5f},
-                              {{0, 1.5f, 30.0f}, 3.5f},
-                              {{0, 1.5f, 31.5f}, 1.5f},
-                              {{0, 1.5f, 34.0f}, 1.5f, 1.5f},
-                              {{0, 1.5f, 45.0f}, 2.5f},
-                              {{0, 1.5f, 49.5f}, 2.0f}},
-                             &Stage15AfterPass};
-
-// The summit stood the world upright again, and no tar pad holds anything.
+// The summit stood the world upright again, no tar pad holds anything, and the raft rose its
+// whole range to the terrace.
 void Stage16AfterPass() {
     glm::vec3 g = engine::Physics::gravity();
     EXPECT_NEAR(g.x, 0.0f, 1e-4f);
@@ -179,27 +127,24 @@ void Stage16AfterPass() {
         ASSERT_NE(tar, nullptr);
         EXPECT_EQ(tar->gameObject()->GetComponent<game::FixedJointMachinery>()->jointTarget(), nullptr);
     }
+    engine::Transform* raft = MapNode("Part_4/Component/Raft/Instance/BottomPlane");
+    ASSERT_NE(raft, nullptr);
+    EXPECT_NEAR(raft->position().y, 2.85f + 3.0f, 0.05f);
+    // The winch lift climbed and tipped; the last span is out and the last door rose behind the ball.
+    engine::Transform* lift = MapNode("Part_5/Component/WinchLift/Instance/Platform");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_NEAR(lift->localPosition().y, 3.0f, 0.05f);
+    engine::Transform* span = MapNode("Part_6/Component/LastSpan/Bridge");
+    ASSERT_NE(span, nullptr);
+    EXPECT_NEAR(span->localScale().z, 1.0f, 0.01f);
+    engine::Transform* door = MapNode("Part_6/Component/LastDoor/Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_GT(door->localPosition().y, -3.0f);
 }
 
-// Wait for piston A to draw back and slip past it, again for piston B; weave between the tar pads
-// and the baffles; into the updraft, over the summit's edge, through the whirling ring to the goal.
-const StageRoute kStage16 = {16,
-                             "Stage_3_6",
-                             {{{0, 0, 7.0f}, 2.0f},
-                              {{0, 0, 9.0f}, 1.0f, 0.0f, &PistonDrawsBack<'A'>},
-                              {{0, 0, 13.0f}, 3.5f, 0.0f, &PistonDrawsBack<'B'>},
-                              {{0, 0, 20.0f}, 3.0f},
-                              {{0, 0, 26.5f}, 3.0f},
-                              {{-1.0f, 0, 29.5f}, 2.0f},
-                              {{0.9f, 0, 33.0f}, 2.0f},
-                              {{0.8f, 0, 35.5f}, 2.0f},
-                              {{-0.9f, 0, 38.3f}, 2.0f},
-                              {{-1.2f, 0, 40.0f}, 2.0f},
-                              {{0, 0, 44.0f}, 2.5f},
-                              {{0, 0, 49.0f}, 2.0f, 3.0f},
-                              {{0, 3.0f, 54.0f}, 1.5f},
-                              {{0, 3.0f, 59.5f}, 2.5f}},
-                             &Stage16AfterPass};
+const StageRoute kStage14 = {14, "Stage_3_4", &Stage14AfterPass};
+const StageRoute kStage15 = {15, "Stage_3_5", &Stage15AfterPass};
+const StageRoute kStage16 = {16, "Stage_3_6", &Stage16AfterPass};
 
 class ChapterThreeStageTest : public StageFixture, public ::testing::WithParamInterface<const StageRoute*> {
 protected:
@@ -231,7 +176,7 @@ protected:
         EnterStage();
         engine::Input::SetBackend(std::make_unique<engine::ScriptedInput>(replay.events));
         StageManager& stage = StageManager::inst();
-        int frames = static_cast<int>(120.0f / replay.frameSeconds);
+        int frames = static_cast<int>(240.0f / replay.frameSeconds);
         for (int frame = 0; frame < frames && stage.state() != StageState::Passed; ++frame) {
             RunFrames(1);
             if (frame % 10 == 0) {
@@ -269,16 +214,24 @@ protected:
         DriveLikeStageState();
     }
     std::string ReplayFile() const {
-        return std::string(ROLLWORK_ASSETS_DIR) + "/Replays/" + std::to_string(GetParam()->id) + ".json";
+        // Appended piece by piece: GCC 12 warns falsely about the chain of operator+.
+        std::string path = ROLLWORK_ASSETS_DIR;
+        path += "/Replays/";
+        path += std::to_string(GetParam()->id);
+        path += ".json";
+        return path;
     }
     const game::StageConfig* record = nullptr;
 };
 
 TEST_P(ChapterThreeStageTest, TheShippedReplayPassesTwiceWithTheSameBall) {
     std::vector<float> first, second;
-    // The replay steers blind: a change to the stage's geometry needs a new recording
-    // (ROLLWORK_RECORD_REPLAY=1 test_game_mechanisms --gtest_filter=ChapterThreeStageTest.APilot*).
-    ASSERT_TRUE(PlayReplay(first)) << "record the replay again if the stage changed";
+    // The replay steers blind: a change to the stage's geometry needs a new recording.
+    bool passed = PlayReplay(first);
+    ASSERT_TRUE(passed)
+        << "record the replay again if the stage changed (scripts/record-stage N); the ball ended at "
+        << first[first.size() - 3] << " " << first[first.size() - 2] << " " << first.back();
+    if (GetParam()->afterPass) GetParam()->afterPass();
     Reboot();
     ASSERT_TRUE(PlayReplay(second));
     ASSERT_EQ(first.size(), second.size());
@@ -293,80 +246,6 @@ TEST_P(ChapterThreeStageTest, TheSceneLoadsWithoutProblems) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(GetParam()->scene));
     for (const auto& line : log.Lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
-}
-
-TEST_P(ChapterThreeStageTest, APilotOnTheAxesPassesItPartByPart) {
-    const bool recording = [] {
-        const char* v = std::getenv("ROLLWORK_RECORD_REPLAY");
-        return v && std::string(v) == "1";
-    }();
-    StageManager& stage = StageManager::inst();
-    const float frameSeconds = 1.0f / 60.0f;
-    runner = engine::HeadlessRunner(frameSeconds);
-    EnterStage();
-    auto pilotInput = std::make_unique<PilotInput>();
-    PilotInput* pilot = pilotInput.get();
-    auto recorder = std::make_unique<engine::InputRecorder>(std::move(pilotInput), frameSeconds);
-    engine::InputRecorder* tape = recorder.get();
-    engine::Input::SetBackend(std::move(recorder));
-
-    const std::vector<Waypoint>& route = GetParam()->route;
-    std::size_t next = 0;
-    float holding = 0.0f;
-    std::vector<int> partsSeen = {PartIndex()};
-    int frames = static_cast<int>(120.0f / frameSeconds);
-    for (int frame = 0; frame < frames && stage.state() != StageState::Passed; ++frame) {
-        if (frame % kDecideEvery == 0) {
-            game::BallEntity* ball = stage.currentBall();
-            engine::Camera* cam = stage.currentCamera();
-            if (!ball || !cam || stage.prepareFailure || stage.state() != StageState::Playing) {
-                pilot->wanted = glm::vec2(0.0f);
-            } else {
-                glm::vec3 p = ball->transform()->position();
-                glm::vec3 to = route[next].at - p;
-                to.y = 0.0f;
-                if (glm::length(to) < 0.8f && next + 1 < route.size()) {
-                    holding += kDecideEvery * frameSeconds;
-                    if (holding >= route[next].wait && (!route[next].ready || route[next].ready()))
-                        ++next, holding = 0.0f;
-                }
-                to = route[next].at - p;
-                to.y = 0.0f;
-                glm::vec3 v = ball->GetVelocity();
-                v.y = 0.0f;
-                bool hold = holding > 0.0f;
-                glm::vec3 want = hold || glm::length(to) < 1e-3f ? glm::vec3(0.0f)
-                                                                 : glm::normalize(to) * route[next].speed;
-                if (hold) want = to * 1.5f;
-                glm::vec3 push = (want - v) * 0.6f;
-                float strength = std::min(1.0f, glm::length(push));
-                float offset = stage.cameraController() ? stage.cameraController()->offsetAngle : 0.0f;
-                pilot->wanted = strength < 0.15f ? glm::vec2(0.0f)
-                                                 : AxesFor({push.x, push.z}, strength,
-                                                           cam->transform()->eulerAngles().y, offset);
-            }
-        }
-        RunFrames(1);
-        if (stage.state() == StageState::Playing && PartIndex() != partsSeen.back())
-            partsSeen.push_back(PartIndex());
-    }
-    pilot->wanted = glm::vec2(0.0f);
-    RunFrames(1);
-    game::BallEntity* ball = stage.currentBall();
-    glm::vec3 at = ball ? ball->transform()->position() : glm::vec3(NAN);
-    ASSERT_EQ(stage.state(), StageState::Passed) << "waypoint " << next << ", ball at " << at.x << " " << at.y
-                                                 << " " << at.z << ", failures " << stage.failureCount[0];
-    EXPECT_EQ(partsSeen, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(stage.failureCount[0], 0);
-    if (GetParam()->afterPass) GetParam()->afterPass();
-    WaitForTheArchive();
-
-    if (recording) {
-        engine::Replay replay = tape->replay();
-        for (engine::InputEvent& e : replay.events) e.t = std::round(e.t * 1000.0) / 1000.0;
-        std::string text = engine::ReplayToJson(replay);
-        ASSERT_TRUE(engine::WriteFileAtomically(ReplayFile(), text));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ChapterThreeStageTest, ::testing::Values(&kStage14, &kStage15, &kStage16),
