@@ -6,8 +6,9 @@ namespace engine {
 
 void FramePacer::SetRate(int framesPerSecond) {
     _rate = framesPerSecond > 0 ? framesPerSecond : 0;
-    _period = _rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _rate))
-                        : Clock::duration::zero();
+    _period = _rate > 0
+                  ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _rate))
+                  : Clock::duration::zero();
     _started = false;
 }
 

@@ -22,7 +22,14 @@ engine::Routine State_Init::Load() {
 }
 
 engine::Routine ArchiveLoading::EnsureLoaded() {
-    if (!_load) _load = GameArchive::inst().LoadAsync();
+    if (!_load) {
+        _load = GameArchive::inst().LoadAsync();
+        // Awaited from the next frame on: a worker quick enough to finish before the co_await below
+        // would otherwise let entering go on in this frame, so the frame a stage starts on would
+        // hang on thread timing and runs on the virtual clock (tests, replays) would not repeat.
+        // The headless runner has every worker done by the next frame.
+        co_await engine::NextFrame{};
+    }
     WaitValuePtr<bool> load = _load;
     co_await load;
 }
