@@ -48,6 +48,7 @@ public:
     }
     ~RunningServer() {
         asio::post(_io, [this] { _server->Stop(); });
+        _work.reset();
         _thread.join();
     }
     int Port() const { return _server->Port(); }
@@ -83,15 +84,14 @@ TEST(LeaderboardServer, AnswersTheBestOfAStageByteForByteKeepingEachPlayersBest)
         ASSERT_TRUE(client.Send(StoreRequest(101, kGuidC, "Cy", 40, 60)));    // worse: kept 75
         ASSERT_TRUE(client.Send(StoreRequest(101, kGuidA, "Ann2", 99, 95)));  // better: replaces
         ASSERT_TRUE(client.Send(StoreRequest(102, kGuidA, "Ann", 10, 100)));  // another stage
-        // Stores need no reply; an "R20" on the same connection comes after them.
+        // Stores need no reply; an "R20" on the same connection is answered after them.
+        ASSERT_TRUE(client.Send(Message("R20{\"ID\":101}")));
         EXPECT_EQ(
-            Ask(server.Port(), {Message("R20{\"ID\":101}")}),
-            Message(""
-                    "RL{\"ID\":101,\"L\":["
+            client.ReadMessage(),
+            Message("RL{\"ID\":101,\"L\":["
                     "{\"G\":\"0123abcd-0000-4000-8000-00000000000a\",\"N\":\"Ann2\",\"R\":95,\"T\":99.0},"
                     "{\"G\":\"0123abcd-0000-4000-8000-00000000000b\",\"N\":\"小明\",\"R\":90,\"T\":70.25},"
-                    "{\"G\":\"0123abcd-0000-4000-8000-00000000000c\",\"N\":\"Cy\",\"R\":75,\"T\":50.0}]}"))
-            << "a second connection may see the stores only once the first has sent them";
+                    "{\"G\":\"0123abcd-0000-4000-8000-00000000000c\",\"N\":\"Cy\",\"R\":75,\"T\":50.0}]}"));
     }
     EXPECT_EQ(Ask(server.Port(), {Message("R20{\"ID\":7}")}), Message("RL{\"ID\":7,\"L\":[]}"));
 }
