@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 #include "game/frame/GameBoot.h"
+#include "game/rating/LeaderboardAddress.h"
 #include "game/stage/StageEntry.h"
 
 namespace {
@@ -82,9 +83,19 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--record", options.record,
                    "Record your input on the stage given with --stage to this file");
+    std::string leaderboard;
+    app.add_option("--leaderboard", leaderboard,
+                   "Use the leaderboard server at HOST:PORT for this run (default: the stored address, "
+                   "127.0.0.1:6011 out of the box)")
+        ->check([](const std::string& value) {
+            std::string error;
+            return game::LeaderboardAddress::Parse(value, &error) ? std::string() : error;
+        });
     directplay::StageToolOptions tools;
     directplay::AddStageToolOptions(app, tools);
     CLI11_PARSE(app, argc, argv);
+    if (!leaderboard.empty())
+        game::LeaderboardAddress::SetOverride(game::LeaderboardAddress::Parse(leaderboard));
     if ((!options.replay.empty() || !options.record.empty()) && options.stage <= 0) {
         std::fprintf(stderr, "--replay and --record need --stage N\n");
         return 2;

@@ -15,6 +15,7 @@
 #include "game/frame/State_Init.h"
 #include "game/frame/State_Main.h"
 #include "game/frame/State_Stage.h"
+#include "game/rating/PlayerIdentity.h"
 #include "game/stage/StageEntry.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"
@@ -36,6 +37,21 @@ void GameManager::Start(Launch* launch) {
     else
         playerGUID = engine::Guid();
     playerName = engine::StoredSettings::GetString("PlayerName", "");
+    // The leaderboard (a lower floor) reads and renames the player through these.
+    // Once the services are torn down (tests) they fall back to the stored settings.
+    PlayerIdentity::nameHook = [] {
+        return HasInstance() ? inst().PlayerName() : engine::StoredSettings::GetString("PlayerName");
+    };
+    PlayerIdentity::guidHook = [] {
+        return HasInstance() ? inst().PlayerGUID().ToString()
+                             : engine::StoredSettings::GetString("PlayerGUID");
+    };
+    PlayerIdentity::setNameHook = [](const std::string& name) {
+        if (HasInstance())
+            inst().SetPlayerName(name);
+        else
+            engine::StoredSettings::SetString("PlayerName", name);
+    };
 
     AssetManager::inst().Init();
     AudioManager::inst().Init();

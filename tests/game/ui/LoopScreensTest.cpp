@@ -138,8 +138,8 @@ TEST_F(LoopScreensTest, SettlementButtonsByArchiveAndTheyWaitForTheOpening) {
     EXPECT_TRUE(Shown(s->chapterButton.Get()));
     EXPECT_TRUE(Shown(s->replayButton.Get()));
     EXPECT_TRUE(Shown(s->returnButton.Get()));
-    // No leaderboard screen yet: its button is hidden rather than dead.
-    EXPECT_FALSE(Shown(s->ratingButton.Get()));
+    // The leaderboard screen exists, so its button is shown.
+    EXPECT_TRUE(Shown(s->ratingButton.Get()));
     EXPECT_FALSE(s->group->interactable);
     RunSeconds(1.0f);
     EXPECT_TRUE(s->group->interactable);
