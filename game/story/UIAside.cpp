@@ -29,10 +29,12 @@ ENGINE_REGISTER(UIAside, UIBase) {
 void UIAside::Awake() {
     if (engine::Transform* s = transform()->Find("Background/SkipButton")) {
         skipButton = engine::Ref<engine::GameObject>(s->gameObject());
-        animationSkip = engine::Ref<UITweenAnimationManager>(s->gameObject()->GetComponent<UITweenAnimationManager>());
+        animationSkip =
+            engine::Ref<UITweenAnimationManager>(s->gameObject()->GetComponent<UITweenAnimationManager>());
     }
     canvasGroup = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
-    animationManager = engine::Ref<UITweenAnimationManager>(gameObject()->GetComponent<UITweenAnimationManager>());
+    animationManager =
+        engine::Ref<UITweenAnimationManager>(gameObject()->GetComponent<UITweenAnimationManager>());
     if (backgroundButton) {
         engine::Ref<UIAside> self(this);
         backgroundButton->onClick.AddListener([self] {

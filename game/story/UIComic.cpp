@@ -73,10 +73,11 @@ void UIComic::Display() {
             engine::Log::WarningF("UIComic", "picture {} of the comic has no rectangle or target", i);
             continue;
         }
-        engine::Tween t = engine::Tweens::LocalMove(picture->transform(), target->transform()->localPosition(),
-                                                    pictures[i].AnimationDuration)
-                              .SetEase(engine::Ease::Linear)
-                              .SetAutoKill(false);
+        engine::Tween t =
+            engine::Tweens::LocalMove(picture->transform(), target->transform()->localPosition(),
+                                      pictures[i].AnimationDuration)
+                .SetEase(engine::Ease::Linear)
+                .SetAutoKill(false);
         if (i > 0) t.SetDelay(pictures[i - 1].WaitTime);
         t.Pause();
         comicQueue.push_back(t);

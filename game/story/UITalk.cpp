@@ -32,15 +32,18 @@ void UITalk::Awake() {
     middleText = engine::Ref<engine::Text>(CommonEx::FindComponentInChild<engine::Text>(t, "MiddleBar/Text"));
     if (engine::Transform* s = t->Find("BottomBar/SkipButton")) {
         skipButton = engine::Ref<engine::GameObject>(s->gameObject());
-        animationSkip = engine::Ref<UITweenAnimationManager>(s->gameObject()->GetComponent<UITweenAnimationManager>());
+        animationSkip =
+            engine::Ref<UITweenAnimationManager>(s->gameObject()->GetComponent<UITweenAnimationManager>());
     }
     if (engine::Transform* m = t->Find("MiddleBar")) {
         middleBar = engine::Ref<engine::GameObject>(m->gameObject());
         m->gameObject()->SetActive(false);
     }
-    imageBlur = engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(t, "BlackBackgroundImage"));
+    imageBlur =
+        engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(t, "BlackBackgroundImage"));
     canvasGroup = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
-    animationManager = engine::Ref<UITweenAnimationManager>(gameObject()->GetComponent<UITweenAnimationManager>());
+    animationManager =
+        engine::Ref<UITweenAnimationManager>(gameObject()->GetComponent<UITweenAnimationManager>());
     animationTalk = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
     if (globalButton) {
         engine::Ref<UITalk> self(this);
@@ -146,8 +149,8 @@ engine::Text* UITalk::GetContentTextByType(int type, const std::string& words) {
 engine::Routine UITalk::TalkSingle(engine::Text* content, std::string text, float waitTime) {
     ShowSkip(false);
     PlayDots("dot_talking");
-    TalkReveal reveal = LanguageManager::inst().Verbatim() ? TalkReveal::ByCharacters(text)
-                                                          : TalkReveal::ByPieces(text);
+    TalkReveal reveal =
+        LanguageManager::inst().Verbatim() ? TalkReveal::ByCharacters(text) : TalkReveal::ByPieces(text);
     const float units = static_cast<float>(reveal.Units());
     const float speed = talkSpeed * 60.0f;
     float revealed = 0.0f;

@@ -1,8 +1,8 @@
 #include "game/ui/UISingleTool.h"
 
+#include "engine/render/RenderFieldTraits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/render/RenderFieldTraits.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -21,7 +21,8 @@ ENGINE_REGISTER(UISingleTool, engine::Behaviour) {
 void UISingleTool::Awake() {
     toolButton = engine::Ref<engine::Button>(gameObject()->GetComponent<engine::Button>());
     background = engine::Ref<engine::Image>(gameObject()->GetComponent<engine::Image>());
-    toolImage = engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(transform(), "Icon"));
+    toolImage =
+        engine::Ref<engine::Image>(CommonEx::FindComponentInChild<engine::Image>(transform(), "Icon"));
     if (!grayMat) grayMat = engine::Image::GrayscaleMaterial();
     Select(false);
 }

@@ -34,9 +34,10 @@ void SetBallStatic(bool still) {
 void UITools::Awake() {
     std::vector<UISingleTool*> found = gameObject()->GetComponentsInChildren<UISingleTool>(true);
     for (UISingleTool* t : found) tools.emplace_back(t);
-    useButton = engine::Ref<engine::Button>(CommonEx::FindComponentInChild<engine::Button>(transform(), "Bounds/UseButton"));
-    closeButton =
-        engine::Ref<engine::Button>(CommonEx::FindComponentInChild<engine::Button>(transform(), "Bounds/CloseButton"));
+    useButton = engine::Ref<engine::Button>(
+        CommonEx::FindComponentInChild<engine::Button>(transform(), "Bounds/UseButton"));
+    closeButton = engine::Ref<engine::Button>(
+        CommonEx::FindComponentInChild<engine::Button>(transform(), "Bounds/CloseButton"));
     engine::Ref<UITools> self(this);
     if (useButton)
         useButton->onClick.AddListener([self] {
@@ -73,7 +74,8 @@ void UITools::OnOpen(const UIArgs& args) {
 
 void UITools::SelectButton(int index) {
     if (curTool) curTool->Select(false);
-    curTool = index >= 0 && index < static_cast<int>(tools.size()) ? tools[index] : engine::Ref<UISingleTool>();
+    curTool =
+        index >= 0 && index < static_cast<int>(tools.size()) ? tools[index] : engine::Ref<UISingleTool>();
     if (curTool) curTool->Select(true);
 }
 

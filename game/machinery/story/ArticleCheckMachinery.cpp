@@ -51,7 +51,8 @@ void ArticleCheckMachinery::OnTriggerEnter(engine::Collider* other) {
     if (Check()) {
         SendToTargets(ButtonMachineryMessageName(machineryMessage, true));
         if (isSingleUse)
-            if (engine::Collider* own = gameObject()->GetComponent<engine::Collider>()) own->SetEnabled(false);
+            if (engine::Collider* own = gameObject()->GetComponent<engine::Collider>())
+                own->SetEnabled(false);
         return;
     }
     SendToTargets(ButtonMachineryMessageName(machineryMessage, false));

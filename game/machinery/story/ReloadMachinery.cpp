@@ -36,8 +36,8 @@ void ReloadMachinery::ResetAsync() {
     if (!_componentResName.empty()) {
         engine::GameObject* copy = nullptr;
         try {
-            copy = AssetManager::inst().loader->Instantiate(EAssetType::MachineryBaseTemplate, _componentResName,
-                                                            _position, _rotation, transform());
+            copy = AssetManager::inst().loader->Instantiate(
+                EAssetType::MachineryBaseTemplate, _componentResName, _position, _rotation, transform());
         } catch (const std::exception& e) {
             // No template of that name: the mechanism goes on without an instance.
             engine::Log::WarningF("ReloadMachinery", "{}: {}", gameObject()->name(), e.what());

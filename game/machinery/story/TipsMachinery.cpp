@@ -23,7 +23,8 @@ void TipsMachinery::OnTriggerEnter(engine::Collider* other) {
         if (disableSkip) {
             if (StageHooks::showAside) StageHooks::showAside(languageID);
         } else if (StageHooks::showTip) {
-            StageHooks::showTip(fadeTime, LanguageManager::inst().GetText(languageID), Bound([this] { TipClosed(); }));
+            StageHooks::showTip(fadeTime, LanguageManager::inst().GetText(languageID),
+                                Bound([this] { TipClosed(); }));
         }
     }
     _excuteCount += 1;

@@ -192,7 +192,8 @@ TEST_F(StoryMechanismsTest, AStoryBranchRecordsItsChoiceWithoutSavingAndOpensThe
     EXPECT_NE(archive.ChapterState(*chapter3), ArchiveState::Gray);
     EXPECT_NE(archive.ChapterState(*chapter3), ArchiveState::Hide);
     RunSeconds(0.5f);
-    EXPECT_FALSE(std::filesystem::exists(GameArchive::FilePath())) << "the choice is saved with the stage's pass";
+    EXPECT_FALSE(std::filesystem::exists(GameArchive::FilePath()))
+        << "the choice is saved with the stage's pass";
 }
 
 TEST_F(StoryMechanismsTest, AComicBoxShowsItsComicOnEveryEntryOfThePlayersBall) {
@@ -261,9 +262,11 @@ protected:
         ToolsChooseMachinery* choice = nullptr;
         BuildAndEnter([&](engine::Transform* p1, engine::Transform*) {
             choice = InVolume<ToolsChooseMachinery>(p1, "Tools", {0, 1, 3});
-            choice->machineryInstance = engine::Ref<engine::GameObject>(stagetest::Node("Marker", choice->transform()));
+            choice->machineryInstance =
+                engine::Ref<engine::GameObject>(stagetest::Node("Marker", choice->transform()));
             for (int i = 0; i < toolCount; ++i) {
-                auto* loot = InVolume<LootArticleMachinery>(p1, "Loot" + std::to_string(i), {0, 1, 6.0f + 2.0f * i});
+                auto* loot =
+                    InVolume<LootArticleMachinery>(p1, "Loot" + std::to_string(i), {0, 1, 6.0f + 2.0f * i});
                 loot->id = 10 + i;
                 engine::GameObject* tool = stagetest::Node("Tool" + std::to_string(i), p1, {3, 1, 3});
                 tool->AddComponent<engine::Rigidbody>()->isKinematic = false;

@@ -65,7 +65,8 @@ protected:
             TapScreen();  // the whole line at once
             RunSeconds(0.5f);
             if (!TalkOpen()) break;
-            std::string shown = talk->bottomText->text.empty() ? talk->middleText->text : talk->bottomText->text;
+            std::string shown =
+                talk->bottomText->text.empty() ? talk->middleText->text : talk->bottomText->text;
             lines.push_back(shown);
             TapScreen();  // on to the next line
         }
@@ -132,7 +133,8 @@ TEST_F(StoryFlowTest, AnInterruptedOpeningTalkResumesOnceAndPlayGoesOn) {
     TalkManager::inst().InterruptTalk();
     EXPECT_FALSE(TalkOpen());
     EXPECT_FALSE(TalkManager::inst().running());
-    EXPECT_EQ(Stage().ballController->pauseCount(), 1) << "the talk's one pause was resumed more or less than once";
+    EXPECT_EQ(Stage().ballController->pauseCount(), 1)
+        << "the talk's one pause was resumed more or less than once";
     Stage().ballController->resumeControl();
     ASSERT_TRUE(RunUntil([this] { return Stage().state() == StageState::Playing; }, 10.0f));
 

@@ -55,7 +55,8 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+        if (!engine::RenderSystem::Get().Init(options))
+            GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
         engine::RenderSystem::Get().Shutdown();
@@ -85,8 +86,9 @@ protected:
         ASSERT_TRUE(LoadPng(reference, expected))
             << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
         double over = FractionBeyond(picture, expected);
-        EXPECT_LE(over, kMaxFractionOver) << "the picture changed (" << over * 100
-                                          << "% of pixels); drawn: " << KeepForLooking(picture, name + ".actual.png");
+        EXPECT_LE(over, kMaxFractionOver)
+            << "the picture changed (" << over * 100
+            << "% of pixels); drawn: " << KeepForLooking(picture, name + ".actual.png");
     }
 };
 
@@ -109,7 +111,8 @@ TEST_F(StoryPictureTest, TheComicTheTalkAnAsideAndTheToolsPanelMatchTheirPicture
     TapScreen();
     ASSERT_TRUE(RunUntil([this] { return ui().IsOpen("UITalk"); }, 2.0f));
     auto* talk = static_cast<UITalk*>(ui().Find("UITalk"));
-    ASSERT_TRUE(RunUntil([talk] { return talk->skipButton->activeSelf(); }, 10.0f)) << "the first line never completed";
+    ASSERT_TRUE(RunUntil([talk] { return talk->skipButton->activeSelf(); }, 10.0f))
+        << "the first line never completed";
     ExpectMatches(Draw(), "story_talk");
 
     for (int i = 0; i < 12 && ui().IsOpen("UITalk"); ++i) {

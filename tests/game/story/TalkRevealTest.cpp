@@ -28,8 +28,9 @@ TEST(TalkReveal, MixedChineseAndEnglishNeverShowsHalfACharacter) {
     const std::string line = "工头：Roll 吧。";  // 3-byte characters among 1-byte ones
     TalkReveal chars = TalkReveal::ByCharacters(line);
     ASSERT_EQ(chars.Units(), 10u);
-    std::vector<std::string> expected = {"工", "工头", "工头：", "工头：R", "工头：Ro", "工头：Rol", "工头：Roll",
-                                         "工头：Roll ", "工头：Roll 吧", "工头：Roll 吧。"};
+    std::vector<std::string> expected = {
+        "工",        "工头",       "工头：",      "工头：R",       "工头：Ro",
+        "工头：Rol", "工头：Roll", "工头：Roll ", "工头：Roll 吧", "工头：Roll 吧。"};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(chars.Shown(i + 1), expected[i]) << i;
 
     // In pieces, the Chinese runs between separators stay whole.
