@@ -16,6 +16,7 @@
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
+#include "game/data/StageHooks.h"
 #include "game/frame/GameBoot.h"
 #include "game/rating/LeaderboardAddress.h"
 #include "game/stage/StageEntry.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
     if (assets.empty())
         assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
     game::GameBoot::Boot(assets, options.userDir);
+    // Recorded and driven runs have nobody to tap through a stage's comics and talks.
+    game::StageHooks::skipStory =
+        !options.replay.empty() || !options.record.empty() || !tools.route.empty() || !tools.overview.empty();
 
     bool started = options.stage > 0
                        ? game::GameBoot::StartStage({.stageId = options.stage, .directPlay = true})

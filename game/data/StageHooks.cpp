@@ -4,6 +4,12 @@ namespace game {
 
 std::function<WaitValuePtr<bool>(const std::string&)> StageHooks::startComic;
 std::function<WaitValuePtr<bool>(int, float, bool)> StageHooks::startTalk;
+std::function<bool(int, float, bool, std::function<void(bool)>)> StageHooks::startMachineryTalk;
+std::function<void(float, const std::string&, std::function<void()>)> StageHooks::showTip;
+std::function<void()> StageHooks::closeTip;
+std::function<void(int)> StageHooks::showAside;
+std::function<void(BaseMachinery*, bool, bool)> StageHooks::openToolsPanel;
+std::function<void()> StageHooks::closeToolsPanel;
 std::function<void()> StageHooks::interruptTalk;
 std::function<void()> StageHooks::closeLoading;
 std::function<void(PartEntity&)> StageHooks::handInPartArticles;
@@ -18,6 +24,12 @@ std::function<void(BaseMachinery*)> StageHooks::stopBombCountdown;
 void StageHooks::Clear() {
     startComic = nullptr;
     startTalk = nullptr;
+    startMachineryTalk = nullptr;
+    showTip = nullptr;
+    closeTip = nullptr;
+    showAside = nullptr;
+    openToolsPanel = nullptr;
+    closeToolsPanel = nullptr;
     interruptTalk = nullptr;
     closeLoading = nullptr;
     handInPartArticles = nullptr;

@@ -25,6 +25,19 @@ struct StageHooks {
     // Opening comic and talk of a stage; the entering routine waits for the answered value.
     static std::function<WaitValuePtr<bool>(const std::string& comicName)> startComic;
     static std::function<WaitValuePtr<bool>(int talkId, float delay, bool pauseControl)> startTalk;
+    // A talk started by a mechanism (id, text speed, background blur, end callback that gets
+    // whether the talk was cut short); false when it could not start.
+    static std::function<bool(int talkId, float speed, bool blur, std::function<void(bool interrupt)> end)>
+        startMachineryTalk;
+    // A tip over the play (how long it stays once closing is asked, its text, what runs once it
+    // has closed), a request to close it, and an aside line by text id.
+    static std::function<void(float fadeTime, const std::string& text, std::function<void()> finished)>
+        showTip;
+    static std::function<void()> closeTip;
+    static std::function<void(int textId)> showAside;
+    // The tools panel of a tool-choice mechanism (the mechanism, one tool only, hold the ball still).
+    static std::function<void(BaseMachinery* tools, bool single, bool staticBall)> openToolsPanel;
+    static std::function<void()> closeToolsPanel;
     // A talk still running when the ball moves on to the next part is cut short.
     static std::function<void()> interruptTalk;
     // Closes the loading screen once the stage stands.
@@ -46,6 +59,10 @@ struct StageHooks {
     static std::function<bool(int reason, float delay, const std::string& text)> showFailWarning;
     // Stops the countdown of a bomb that another bomb replaces.
     static std::function<void(BaseMachinery* bomb)> stopBombCountdown;
+
+    // Headless tools and tests that play a stage with nobody to tap through its comics and talks
+    // set this: the Stage state then tells no story. Not touched by Clear.
+    static inline bool skipStory = false;
 
     // Empties every hook (tests).
     static void Clear();

@@ -18,8 +18,11 @@
 #include "game/data/TalkConfig.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/State_Init.h"
+#include "game/machinery/story/ToolsChooseMachinery.h"
 #include "game/rating/RatingManager.h"
 #include "game/stage/StageManager.h"
+#include "game/story/ComicManager.h"
+#include "game/story/TalkManager.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/TextFormat.h"
 #include "game/ui/UIFailureReson.h"
@@ -31,8 +34,13 @@
 #include "game/ui/UIMessageBox.h"
 #include "game/ui/UISettlement.h"
 #include "game/ui/UITips.h"
+#include "game/ui/UITools.h"
 
 namespace game {
+
+namespace {
+void OpenStoryScreen(const char* className, const UIArgs& args);
+}
 
 void State_Stage::Enter(const std::vector<engine::Value>&) {
     StageEntry entry = _entry;
@@ -55,6 +63,7 @@ engine::Routine State_Stage::Load(StageEntry entry) {
         return UIManager::inst().OpenUI<UIFailWarning>(
                    EUILayer::Top, {static_cast<FailureReason>(reason), delay, text}) != nullptr;
     };
+    InstallStoryHooks();
     _stateChangedId =
         StageManager::inst().StateChanged.AddListener([this](StageState s) { OnStageStateChanged(s); });
     co_await StageManager::inst().Enter(stageConfig, entry.enableNextStage, entry.directPlay);
@@ -88,6 +97,7 @@ void State_Stage::Exit() {
     StopResetTimer();
     if (_stateChangedId) StageManager::inst().StateChanged.RemoveListener(_stateChangedId);
     _stateChangedId = 0;
+    ClearStoryHooks();
     engine::Physics::autoSimulation = true;
     engine::AssetStore::Get().UnloadUnused();
 }
@@ -158,8 +168,15 @@ void State_Stage::OnStageStateChanged(StageState state) {
             // must not fail the passed stage.
             ui.CloseUI<UIFailureReson>();
             ui.CloseUI<UIFailWarning>();
-            // The end talk (when the stage has one) settles once it ends; until the talk service
-            // exists the stage settles at once.
+            // The end talk (when the stage has one) settles once it ends; one that cannot start
+            // (no such talk, a talk still running) settles at once rather than never.
+            if (stageConfig && stageConfig->endTalk > 0 && !StageHooks::skipStory) {
+                _endTalkRunning = true;
+                if (TalkManager::inst().StartTalk(stageConfig->endTalk, 0.4f, true,
+                                                  [this](bool interrupt) { OnStagePassedSettle(interrupt); }))
+                    break;
+                _endTalkRunning = false;
+            }
             OnStagePassedSettle(false);
             break;
         case StageState::Exit:
@@ -173,6 +190,9 @@ void State_Stage::OnStageStateChanged(StageState state) {
 }
 
 void State_Stage::OnStagePassedSettle(bool) {
+    _endTalkRunning = false;
+    // An end talk cut short by leaving the stage settles nothing.
+    if (StageManager::inst().state() != StageState::Passed) return;
     if (stageConfig && stageConfig->skipSettle) {
         StageManager::inst().Exit();
         GameManager::inst().SwitchState(StateNameDefine::Main);
@@ -222,19 +242,97 @@ void FreezeBall(bool frozen) {
 }
 }  // namespace
 
+void State_Stage::FreezeForStory(bool& pausedBy, bool frozen) {
+    if (pausedBy == frozen) return;
+    pausedBy = frozen;
+    FreezeBall(frozen);
+}
+
+void State_Stage::InstallStoryHooks() {
+    _pausedByTalk = _pausedByComic = false;
+    TalkManager& talks = TalkManager::inst();
+    talks.TalkStart = [this](const TalkConfig& config, float speed, bool blur) {
+        OnTalkStart(config, speed, blur);
+    };
+    talks.TalkEnd = [this](bool interrupt) { OnTalkEnd(interrupt); };
+    ComicManager& comics = ComicManager::inst();
+    comics.ComicStart = [this](const std::string& name) { return OnComicStart(name); };
+    comics.ComicEnd = [this] { OnComicEnd(); };
+    // The loading cover goes before the opening comic and talk, or they would play behind it.
+    StageHooks::closeLoading = [] { UIManager::inst().CloseUI<UILoading>(); };
+    StageHooks::interruptTalk = [] { TalkManager::inst().InterruptTalk(); };
+    StageHooks::showTip = [](float fadeTime, const std::string& text, std::function<void()> finished) {
+        if (UITips* tips = UIManager::inst().OpenUI<UITips>(EUILayer::Top, {fadeTime, text}))
+            tips->OnFinished = std::move(finished);
+    };
+    StageHooks::closeTip = [] { UIManager::inst().CloseUI<UITips>(); };
+    StageHooks::openToolsPanel = [](BaseMachinery* m, bool single, bool staticBall) {
+        auto* tools = dynamic_cast<ToolsChooseMachinery*>(m);
+        if (!tools) return;
+        // The panel reads its two flags from their text form.
+        UIManager::inst().OpenUI<UITools>(EUILayer::Layer3, {tools, std::string(single ? "True" : "False"),
+                                                             std::string(staticBall ? "True" : "False")});
+    };
+    StageHooks::closeToolsPanel = [] { UIManager::inst().CloseUI<UITools>(); };
+    StageHooks::handInPartArticles = [](PartEntity& lastPart) { HandInPartArticles(lastPart); };
+    // Runs with nobody to tap tell no story: no talk nor aside waits for a tap there.
+    if (StageHooks::skipStory) return;
+    // An aside a tip opens pauses nothing, so its end resumes nothing (see FreezeForStory).
+    StageHooks::showAside = [](int textId) { OpenStoryScreen("UIAside", {textId, 0.1f, false}); };
+    StageHooks::startMachineryTalk = [](int talkId, float speed, bool blur, std::function<void(bool)> end) {
+        return TalkManager::inst().StartTalk(talkId, speed, blur, std::move(end));
+    };
+    StageHooks::startComic = [](const std::string& name) {
+        return ComicManager::inst().StartComicAsync(name);
+    };
+    StageHooks::startTalk = [](int talkId, float speed, bool blur) {
+        return TalkManager::inst().StartTalkAsync(talkId, speed, blur);
+    };
+}
+
+void State_Stage::ClearStoryHooks() {
+    TalkManager& talks = TalkManager::inst();
+    // A story still told when the stage is left ends here: its screens close, and nothing calls
+    // back into a state that has gone.
+    if (_endTalkRunning) talks.CurrentEnd = nullptr;
+    _endTalkRunning = false;
+    if (talks.running()) talks.InterruptTalk();
+    UIManager::inst().CloseUI(std::string("UITalk"));
+    UIManager::inst().CloseUI(std::string("UIAside"));
+    UIManager::inst().CloseUI(std::string("UIComic"));
+    talks.TalkStart = nullptr;
+    talks.TalkEnd = nullptr;
+    ComicManager& comics = ComicManager::inst();
+    comics.ComicStart = nullptr;
+    comics.ComicEnd = nullptr;
+    StageHooks::startComic = nullptr;
+    StageHooks::startTalk = nullptr;
+    StageHooks::interruptTalk = nullptr;
+    StageHooks::closeLoading = nullptr;
+    StageHooks::showTip = nullptr;
+    StageHooks::closeTip = nullptr;
+    StageHooks::openToolsPanel = nullptr;
+    StageHooks::closeToolsPanel = nullptr;
+    StageHooks::handInPartArticles = nullptr;
+    UIManager::inst().CloseUI<UITools>();
+    StageHooks::showAside = nullptr;
+    StageHooks::startMachineryTalk = nullptr;
+    _pausedByTalk = _pausedByComic = false;
+}
+
 bool State_Stage::OnComicStart(const std::string& name) {
-    FreezeBall(true);
+    FreezeForStory(_pausedByComic, true);
     OpenStoryScreen("UIComic", {name});
     return true;
 }
 
 void State_Stage::OnComicEnd() {
     UIManager::inst().CloseUI(std::string("UIComic"));
-    FreezeBall(false);
+    FreezeForStory(_pausedByComic, false);
 }
 
 void State_Stage::OnTalkStart(const TalkConfig& config, float speed, bool blur) {
-    FreezeBall(true);
+    FreezeForStory(_pausedByTalk, true);
     if (config.IsAside())
         OpenStoryScreen("UIAside", {config.TalkList.empty() ? 0 : config.TalkList.front(), speed, true});
     else
@@ -246,7 +344,7 @@ void State_Stage::OnTalkEnd(bool interrupt) {
         UIManager::inst().CloseUI(std::string("UITalk"));
         UIManager::inst().CloseUI(std::string("UIAside"));
     }
-    FreezeBall(false);
+    FreezeForStory(_pausedByTalk, false);
 }
 
 }  // namespace game

@@ -35,8 +35,8 @@ public:
     void OnStageStateChanged(StageState state);
     void OnStagePassedSettle(bool interrupt);
 
-    // The story hooks the talk and comic services call (installed by them once they exist): the
-    // ball is frozen and the control paused while a talk or comic is told.
+    // The story hooks the talk and comic services call (installed while a stage is played): the
+    // ball is frozen and the control paused while a talk or comic is told, once for each.
     void OnTalkStart(const TalkConfig& config, float speed, bool blur);
     void OnTalkEnd(bool interrupt);
     bool OnComicStart(const std::string& name);
@@ -46,11 +46,19 @@ private:
     engine::Routine Load(StageEntry entry);
     void StopResetTimer();
     void FailToLoad(const std::string& reason);
+    void InstallStoryHooks();
+    void ClearStoryHooks();
+    void FreezeForStory(bool& pausedBy, bool frozen);
 
     StageEntry _entry;
     int _stateChangedId = 0;
     engine::RoutineHandle _loading;
     std::shared_ptr<ITimer> _resetTimer;
+    // Whether a talk or a comic holds a pause of the ball's control: each resumes only its own,
+    // however many ends arrive (an interrupted talk ends twice: cut short, then its screen closes).
+    bool _pausedByTalk = false;
+    bool _pausedByComic = false;
+    bool _endTalkRunning = false;
 };
 
 }  // namespace game

@@ -166,6 +166,8 @@ engine::Routine StageManager::EnterRoutine() {
         if (auto wait = StageHooks::startComic(currentStage->comicName)) co_await wait;
     if (currentStage && currentStage->talkID > 0 && StageHooks::startTalk)
         if (auto wait = StageHooks::startTalk(currentStage->talkID, 0.4f, true)) co_await wait;
+    // The stage may have been left while its comic or talk was told.
+    if (!_partMgr || !ballManager) co_return;
 
     if ((ball = currentBall())) ball->SetStatic(false);
     SetState(StageState::Loaded);

@@ -21,6 +21,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "game/core/SingletonRegistry.h"
+#include "game/data/StageHooks.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Launch.h"
 #include "tests/support/TestSupport.h"
@@ -33,6 +34,8 @@ protected:
         game::GameBoot::Reset();
         game::GameBoot::Boot(ROLLWORK_ASSETS_DIR, userDir.Path());
         engine::StoredSettings::ResetForTests();
+        // Tests of play have nobody to tap through a stage's story; the story tests turn it on.
+        game::StageHooks::skipStory = true;
     }
     void TearDown() override { game::GameBoot::Reset(); }
 
