@@ -32,10 +32,10 @@ TEST_F(StageThreeTest, ASteadyPlayerPassesItSwappingAndFeedingTheTrap) {
         {0, 10},          {0, 15.5f},    {0, 21},
         {0, 27},          {0, 31, 6.0f},  // the trap: the spare comes beyond the wall
         {0, 41},          {0, 44.5f},    {0, 49.5f},
-        {0, 53},          {0, 60.5f},     // paper over the paper plank
-        {0, 63.5f, 2.5f},                 // the station turns it to stone
-        {0, 67.5f, 2.0f},                 // which breaks the trapdoor
-        {0, 71},          {0, 76, 1.5f},  // the launcher throws it over the gap
+        {0, 53},          {0, 60.5f},  // paper over the paper plank
+        {0, 63.5f, 2.5f},              // the station turns it to stone
+        {0, 67.5f, 2.0f},              // which breaks the trapdoor
+        {0, 71},          {0, 76},     // the launcher throws it over the gap
         {0, 84}};
     std::size_t next = 0;
     ASSERT_TRUE(Drive(route, 150.0f, next))
