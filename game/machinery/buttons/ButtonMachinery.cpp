@@ -127,10 +127,7 @@ bool ButtonMachinery::UseArticle() {
 }
 
 void ButtonMachinery::StartStep(float delay, std::function<void(ButtonMachinery&)> step) {
-    engine::Ref<ButtonMachinery> self(this);
-    recoverTimer = _steps.Add(TimerManager::inst().Once(delay, [self, step = std::move(step)] {
-        if (ButtonMachinery* b = self.Get()) step(*b);
-    }));
+    recoverTimer = _steps.Add(Once(delay, [this, step = std::move(step)] { step(*this); }));
 }
 
 void ButtonMachinery::DoTriggerEnter(engine::Collider* collider) {
@@ -146,17 +143,15 @@ void ButtonMachinery::DoTriggerEnter(engine::Collider* collider) {
         ball->SetStatic(true);
     else
         SetBodyKinematic(collider, true);
-    engine::Ref<ButtonMachinery> self(this);
     engine::Ref<engine::Collider> body(collider);
-    moveTween = engine::Tweens::Move(collider->transform(), transform()->TransformPoint(centerPostion),
-                                     kCaptureSeconds)
-                    .OnComplete([self, body] {
-                        if (ButtonMachinery* b = self.Get()) b->OnCaptureEnd(body.Get());
-                    })
-                    .OnKill([body] {
-                        if (engine::Collider* c = body.Get())
-                            if (engine::Rigidbody* rb = c->attachedRigidbody()) rb->isKinematic = false;
-                    });
+    moveTween = OwnTween(engine::Tweens::Move(collider->transform(),
+                                              transform()->TransformPoint(centerPostion), kCaptureSeconds)
+                             .OnComplete(Bound([this, body] { OnCaptureEnd(body.Get()); }))
+                             .OnKill([body] {
+                                 if (engine::Collider* c = body.Get())
+                                     if (engine::Rigidbody* rb = c->attachedRigidbody())
+                                         rb->isKinematic = false;
+                             }));
 }
 
 void ButtonMachinery::OnCaptureEnd(engine::Collider* collider) {

@@ -18,15 +18,8 @@ ENGINE_REGISTER(PushButtonMachinery, ButtonMachinery) {
 
 void PushButtonMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     ButtonMachinery::OnInit(mgr, pe);
-    engine::Ref<PushButtonMachinery> self(this);
-    if (TriggerProxy* open = triggerOpen.Get())
-        open->TriggerEnter = [self](engine::Collider* c) {
-            if (PushButtonMachinery* b = self.Get()) b->DoTriggerEnter(c);
-        };
-    if (TriggerProxy* close = triggerClose.Get())
-        close->TriggerEnter = [self](engine::Collider* c) {
-            if (PushButtonMachinery* b = self.Get()) b->DoTriggerExit(c);
-        };
+    BindProxy(triggerOpen.Get(), [this](engine::Collider* c) { DoTriggerEnter(c); });
+    BindProxy(triggerClose.Get(), [this](engine::Collider* c) { DoTriggerExit(c); });
 }
 
 void PushButtonMachinery::OnTriggerEnter(engine::Collider* other) {

@@ -27,23 +27,12 @@ void SwitchButtonMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
         engine::Log::ErrorF("SwitchButtonMachinery", "'{}' needs both its open and its close proxy",
                             gameObject()->name());
     }
-    engine::Ref<SwitchButtonMachinery> self(this);
-    if (open) {
-        open->TriggerEnter = [self](engine::Collider* c) {
-            if (auto* s = self.Get()) s->OnOpenTriggerEnter(c);
-        };
-        open->TriggerExit = [self](engine::Collider* c) {
-            if (auto* s = self.Get()) s->OnOpenTriggerExit(c);
-        };
-    }
-    if (close) {
-        close->TriggerEnter = [self](engine::Collider* c) {
-            if (auto* s = self.Get()) s->OnCloseTriggerEnter(c);
-        };
-        close->TriggerExit = [self](engine::Collider* c) {
-            if (auto* s = self.Get()) s->OnCloseTriggerExit(c);
-        };
-    }
+    BindProxy(
+        open, [this](engine::Collider* c) { OnOpenTriggerEnter(c); }, nullptr,
+        [this](engine::Collider* c) { OnOpenTriggerExit(c); });
+    BindProxy(
+        close, [this](engine::Collider* c) { OnCloseTriggerEnter(c); }, nullptr,
+        [this](engine::Collider* c) { OnCloseTriggerExit(c); });
 }
 
 void SwitchButtonMachinery::ResetAnimation() {

@@ -1,5 +1,6 @@
-// TimerSet: every timer a mechanism has started and not yet seen end, so that a reset or a clear
-// can stop them all (a handle overwritten by a newer timer must not leave its timer running).
+// TimerSet: the timers a mechanism started (through the base's StartTimer / Once) and may have to
+// stop at a reset, when the base releases nothing: a handle overwritten by a newer timer must not
+// leave its timer running. The base still releases them all on clear and destroy.
 #pragma once
 
 #include <algorithm>

@@ -31,11 +31,7 @@ void BallAnimatorSwitchMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     UniversalMachinery::OnInit(mgr, pe);
     _tiggerProxy = ChildTriggerProxy(transform());
     animatorProxy = AnimatorProxy::Get(gameObject());
-    engine::Ref<BallAnimatorSwitchMachinery> self(this);
-    if (TriggerProxy* proxy = _tiggerProxy.Get())
-        proxy->TriggerEnter = [self](engine::Collider* c) {
-            if (BallAnimatorSwitchMachinery* s = self.Get()) s->OnProxyEnter(c);
-        };
+    BindProxy(_tiggerProxy.Get(), [this](engine::Collider* c) { OnProxyEnter(c); });
 }
 
 bool BallAnimatorSwitchMachinery::HasAnimator() const {
@@ -50,12 +46,9 @@ void BallAnimatorSwitchMachinery::OnProxyEnter(engine::Collider* other) {
     if (!ball) return;
     if (TriggerProxy* proxy = _tiggerProxy.Get()) proxy->SetTiggerEnabled(false);
     ball->SetStatic(true);
-    engine::Ref<BallAnimatorSwitchMachinery> self(this);
-    _moveTween =
+    _moveTween = OwnTween(
         engine::Tweens::Move(ball->transform(), ChangeCenter(CenterPointTs.Get(), transform()), kMoveSeconds)
-            .OnComplete([self] {
-                if (BallAnimatorSwitchMachinery* s = self.Get()) s->Arrived();
-            });
+            .OnComplete(Bound([this] { Arrived(); })));
 }
 
 void BallAnimatorSwitchMachinery::Arrived() {

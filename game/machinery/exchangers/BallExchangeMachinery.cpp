@@ -82,16 +82,13 @@ void BallExchangeMachinery::StopMotion() {
 
 void BallExchangeMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     BaseMachinery::OnInit(mgr, pe);
-    engine::Ref<BallExchangeMachinery> self(this);
     auto bindProxy = [&](const char* path, bool enter) {
         engine::Transform* node = transform()->Find(path);
         if (!node) return;
         auto* proxy = node->gameObject()->GetComponent<TriggerProxy>();
         if (!proxy) proxy = node->gameObject()->AddComponent<TriggerProxy>();
         if (!node->gameObject()->activeInHierarchy() || !proxy->enabled()) return;
-        auto handler = [self, enter](engine::Collider* c) {
-            if (BallExchangeMachinery* e = self.Get()) enter ? e->OnArrival(c) : e->OnDeparture(c);
-        };
+        auto handler = Bound([this, enter](engine::Collider* c) { enter ? OnArrival(c) : OnDeparture(c); });
         if (enter)
             proxy->TriggerEnter = handler;
         else
@@ -207,10 +204,10 @@ void BallExchangeMachinery::OnArrival(engine::Collider* other) {
         return;
     }
     ball->SetStatic(true);
-    engine::Ref<BallExchangeMachinery> self(this);
-    _moveTween = engine::Tweens::Move(ball->transform(), slot->position(), kArriveSeconds).OnComplete([self] {
-        if (BallExchangeMachinery* e = self.Get()) e->SwapStart();
-    });
+    _moveTween = OwnTween(
+        engine::Tweens::Move(ball->transform(), slot->position(), kArriveSeconds).OnComplete(Bound([this] {
+            SwapStart();
+        })));
 }
 
 void BallExchangeMachinery::SeatInSlot(BallEntity* ball) {
@@ -258,12 +255,9 @@ void BallExchangeMachinery::OnSwapCompleted() {
                 return;
             }
             if (_observeTimer) _observeTimer->Stop();
-            engine::Ref<BallExchangeMachinery> self(this);
-            _observeTimer = TimerManager::inst().Once(observeTime, [self] {
-                if (BallExchangeMachinery* e = self.Get()) {
-                    e->_observeTimer.reset();
-                    e->BringNextBall();
-                }
+            _observeTimer = Once(observeTime, [this] {
+                _observeTimer.reset();
+                BringNextBall();
             });
             return;
         }
@@ -315,17 +309,14 @@ BallEntity* BallExchangeMachinery::TakeCurrentBall(float delay) {
     _state = EBallExchangerState::Takeing;
     PauseControl();
     if (_delayTimer) _delayTimer->Stop();
-    engine::Ref<BallExchangeMachinery> self(this);
-    _delayTimer = TimerManager::inst().Once(delay, [self] {
-        BallExchangeMachinery* e = self.Get();
-        if (!e) return;
-        e->_delayTimer.reset();
+    _delayTimer = Once(delay, [this] {
+        _delayTimer.reset();
         ResumeControl();
-        if (e->_state != EBallExchangerState::Takeing) return;
-        if (!e->_animator)
-            e->OnSwapCompleted();
+        if (_state != EBallExchangerState::Takeing) return;
+        if (!_animator)
+            OnSwapCompleted();
         else
-            e->Play(e->as_trap ? "release" : (e->_dualSwap ? "swap2" : "swap1"));
+            Play(as_trap ? "release" : (_dualSwap ? "swap2" : "swap1"));
     });
     TurnCameraToAngleNode();
     return held;

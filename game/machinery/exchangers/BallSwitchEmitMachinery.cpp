@@ -25,14 +25,14 @@ ENGINE_REGISTER(BallSwitchEmitMachinery, UniversalMachinery) {
 
 void BallSwitchEmitMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     UniversalMachinery::OnInit(mgr, pe);
-    engine::Ref<BallSwitchEmitMachinery> self(this);
     auto listen = [&](TriggerProxy* proxy, int side) {
         if (!proxy) return;
         // Listeners already there keep listening.
         auto before = proxy->TriggerEnter;
-        proxy->TriggerEnter = [self, side, before](engine::Collider* c) {
+        auto own = Bound([this, side](engine::Collider* c) { OnSideEnter(c, side); });
+        proxy->TriggerEnter = [before, own](engine::Collider* c) {
             if (before) before(c);
-            if (BallSwitchEmitMachinery* e = self.Get()) e->OnSideEnter(c, side);
+            own(c);
         };
     };
     listen(TriggerLeft.Get(), 1);
@@ -40,19 +40,16 @@ void BallSwitchEmitMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
 }
 
 void BallSwitchEmitMachinery::Pause(float seconds, bool control) {
-    engine::Ref<BallSwitchEmitMachinery> self(this);
     if (!control) {
         pauseTrigger = true;
-        _timers.Add(TimerManager::inst().Once(seconds, [self] {
-            if (BallSwitchEmitMachinery* e = self.Get()) e->pauseTrigger = false;
-        }));
+        _timers.Add(Once(seconds, [this] { pauseTrigger = false; }));
         return;
     }
     BallController* controller = StageManager::inst().ballController.get();
     if (!controller) return;
     controller->pauseControl();
     // Stopped by a reset, it resumes nothing: the controller's start has freed control already.
-    _timers.Add(TimerManager::inst().Once(seconds, [] {
+    _timers.Add(Once(seconds, [] {
         if (BallController* c = StageManager::inst().ballController.get()) c->resumeControl();
     }));
 }

@@ -44,11 +44,7 @@ TriggerProxy* ChildTriggerProxy(engine::Transform* station) {
 void BallSwitchMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     UniversalMachinery::OnInit(mgr, pe);
     _tiggerProxy = ChildTriggerProxy(transform());
-    engine::Ref<BallSwitchMachinery> self(this);
-    if (TriggerProxy* proxy = _tiggerProxy.Get())
-        proxy->TriggerEnter = [self](engine::Collider* c) {
-            if (BallSwitchMachinery* s = self.Get()) s->OnProxyEnter(c);
-        };
+    BindProxy(_tiggerProxy.Get(), [this](engine::Collider* c) { OnProxyEnter(c); });
 }
 
 void BallSwitchMachinery::OnProxyEnter(engine::Collider* other) {
@@ -57,12 +53,9 @@ void BallSwitchMachinery::OnProxyEnter(engine::Collider* other) {
     if (!ball) return;
     if (TriggerProxy* proxy = _tiggerProxy.Get()) proxy->SetTiggerEnabled(false);
     ball->SetStatic(true);
-    engine::Ref<BallSwitchMachinery> self(this);
-    _moveTween =
+    _moveTween = OwnTween(
         engine::Tweens::Move(ball->transform(), ChangeCenter(CenterPointTs.Get(), transform()), kMoveSeconds)
-            .OnComplete([self] {
-                if (BallSwitchMachinery* s = self.Get()) s->Arrived();
-            });
+            .OnComplete(Bound([this] { Arrived(); })));
 }
 
 void BallSwitchMachinery::Arrived() {

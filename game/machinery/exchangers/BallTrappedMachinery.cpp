@@ -67,19 +67,16 @@ void BallTrappedMachinery::OnTriggerEnter(engine::Collider* other) {
     BallEntity* ball = StageManager::inst().currentBall();
     if (!ball) return;
     ball->SetStatic(true);
-    engine::Ref<BallTrappedMachinery> self(this);
-    moveTween =
+    moveTween = OwnTween(
         engine::Tweens::Move(ball->transform(), transform()->TransformPoint(kCaptureCenter), kCaptureSeconds)
-            .OnComplete([self] {
-                BallTrappedMachinery* t = self.Get();
-                if (!t) return;
-                t->moveTween = engine::Tween();
+            .OnComplete(Bound([this] {
+                moveTween = engine::Tween();
                 if (BallEntity* b = StageManager::inst().currentBall()) b->SetStatic(true);
-                if (engine::Animator* a = t->animator.Get())
+                if (engine::Animator* a = animator.Get())
                     a->Play("capture", 0, 0.0f);  // its end raises OnSwapCompleted
                 else
-                    t->Consume();
-            });
+                    Consume();
+            })));
 }
 
 void BallTrappedMachinery::OnSwapCompleted() {

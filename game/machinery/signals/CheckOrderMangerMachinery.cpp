@@ -120,22 +120,17 @@ void CheckOrderMangerMachinery::StartShow() {
                               gameObject()->name(), interval);
         step = 0.1f;
     }
-    engine::Ref<CheckOrderMangerMachinery> self(this);
     auto next = std::make_shared<int>(0);
-    TimerHandle lighting = timers.Add(TimerManager::inst().Start(step, step, n, [self, next] {
-        CheckOrderMangerMachinery* m = self.Get();
-        if (!m) return;
+    TimerHandle lighting = timers.Add(StartTimer(step, step, n, [this, next] {
         int j = (*next)++;
-        if (j < static_cast<int>(m->lightList.size())) SetLightOn(m->lightList[j].Get(), true);
+        if (j < static_cast<int>(lightList.size())) SetLightOn(lightList[j].Get(), true);
     }));
-    timers.Add(TimerManager::inst().Once(step * static_cast<float>(n + 1), [self, lighting] {
-        CheckOrderMangerMachinery* m = self.Get();
-        if (!m) return;
+    timers.Add(Once(step * static_cast<float>(n + 1), [this, lighting] {
         if (lighting) lighting->Stop();
-        m->lightFinish = true;
-        for (std::size_t i = 0; i < m->lightList.size(); ++i) {
-            auto it = m->dic.find(m->lightList[i].Get());
-            if (it != m->dic.end())
+        lightFinish = true;
+        for (std::size_t i = 0; i < lightList.size(); ++i) {
+            auto it = dic.find(lightList[i].Get());
+            if (it != dic.end())
                 if (CheckOrderColliderMachinery* pad = it->second.Get()) pad->id = static_cast<int>(i);
         }
     }));

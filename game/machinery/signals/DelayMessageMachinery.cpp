@@ -90,22 +90,19 @@ void DelayMessageMachinery::AddRelay(const char* message, const engine::Value& v
     if (messageMachinery.empty()) return;
     const float delay = open ? delayOpen : delayClose;
     const float interval = open ? intervalOpen : intervalClose;
-    engine::Ref<DelayMessageMachinery> self(this);
     std::string name = message;
     if (interval > 0.0f) {
         const int count = static_cast<int>(messageMachinery.size());
         auto next = std::make_shared<std::size_t>(0);
-        messageQueue.Add(
-            TimerManager::inst().Start(delay, interval, count, [self, name, value, withValue, next] {
-                if (DelayMessageMachinery* d = self.Get()) d->Serve((*next)++, name, value, withValue);
-            }));
+        messageQueue.Add(StartTimer(delay, interval, count, [this, name, value, withValue, next] {
+            Serve((*next)++, name, value, withValue);
+        }));
         return;
     }
-    messageQueue.Add(TimerManager::inst().Once(delay, [self, name, value, withValue] {
-        DelayMessageMachinery* d = self.Get();
-        if (!d) return;
-        for (std::size_t i = 0; i < d->messageMachinery.size(); ++i) {
-            d->Serve(i, name, value, withValue);
+    messageQueue.Add(Once(delay, [this, name, value, withValue] {
+        engine::Ref<DelayMessageMachinery> self(this);
+        for (std::size_t i = 0; i < messageMachinery.size(); ++i) {
+            Serve(i, name, value, withValue);
             if (!self) return;  // a target destroyed the relay
         }
     }));
@@ -126,15 +123,12 @@ void DelayMessageMachinery::Serve(std::size_t index, const std::string& message,
 void DelayMessageMachinery::OnTriggerEnter(engine::Collider* other) {
     BallEntity* ball = StageManager::inst().currentBall();
     if (!entity() || !ball || !other || other->gameObject() != ball->gameObject()) return;
-    engine::Ref<DelayMessageMachinery> self(this);
     if (loopTimer) loopTimer->Stop();
-    loopTimer = TimerManager::inst().Start(loopDelay, loopInterval, loopCount, [self] {
-        if (DelayMessageMachinery* d = self.Get()) {
-            if (d->isCloseMessage)
-                d->ButtonMachineryClose();
-            else
-                d->ButtonMachineryOpen();
-        }
+    loopTimer = StartTimer(loopDelay, loopInterval, loopCount, [this] {
+        if (isCloseMessage)
+            ButtonMachineryClose();
+        else
+            ButtonMachineryOpen();
     });
     if (engine::Collider* c = selfCollider.Get()) c->SetEnabled(false);
 }

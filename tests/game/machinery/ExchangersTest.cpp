@@ -15,6 +15,7 @@
 #include "game/data/StageAssets.h"
 #include "game/machinery/exchangers/BallAnimatorSwitchMachinery.h"
 #include "game/machinery/exchangers/BallExchangeMachinery.h"
+#include "game/machinery/exchangers/BallSwitchEmitMachinery.h"
 #include "game/machinery/exchangers/BallSwitchMachinery.h"
 #include "game/machinery/framework/TriggerProxy.h"
 #include "game/stage/StageManager.h"
@@ -232,6 +233,26 @@ TEST_F(ExchangersTest, ATrapHandsOverTheNextBallAfterItsDelays) {
     const auto& barrel = stage.ballManager->ballBarrel();
     ASSERT_EQ(barrel.size(), 1u);
     EXPECT_EQ(barrel[0].Get(), trap);  // the trap now holds the spare ball
+}
+
+// A launcher gate that changes the ball's kind: the new ball leaves along the gate's axis at the
+// gate's speed, like a ball of the gate's own kind does.
+TEST_F(ExchangersTest, ALaunchGateShootsTheNewBallOnWhenItChangesTheKind) {
+    engine::GameObject* root = Node("Gate", component->transform(), {0, 0, 10});
+    engine::GameObject* left = TriggerBox("Left", root->transform(), {0, 0.6f, -0.7f}, {2.4f, 1.2f, 0.6f});
+    engine::GameObject* right = TriggerBox("Right", root->transform(), {0, 0.6f, 0.7f}, {2.4f, 1.2f, 0.6f});
+    auto* gate = root->AddComponent<game::BallSwitchEmitMachinery>();
+    gate->TriggerLeft = left->AddComponent<game::TriggerProxy>();
+    gate->TriggerRight = right->AddComponent<game::TriggerProxy>();
+    gate->ballEntity = Template("ball_kinematic_stone_02");
+    gate->velocity = 8.0f;
+    Enter();
+    Teleport({0, 0.6f, 9.3f});
+    RunFrames(3);
+    Teleport({0, 0.6f, 10.7f});
+    ASSERT_TRUE(RunUntil([&] { return Ball()->type == EBallType::Stone; }, 1.0f));
+    RunFrames(2);
+    EXPECT_GT(Ball()->GetVelocity().z, 6.0f);
 }
 
 }  // namespace
