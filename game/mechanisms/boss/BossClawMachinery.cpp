@@ -98,23 +98,23 @@ void BossClawMachinery::OnTriggerStay(engine::Collider* other) {
     if (!tweener) {
         const glm::vec3 ball = other->transform()->position();
         engine::Ref<engine::Transform> clawRef(claw);
-        tweener = OwnTween(
-            engine::Tweens::MoveX(claw, ball.x, moveXTime)
-                .SetEase(engine::Ease::InExpo)
-                .OnComplete(Bound([this, clawRef, ball] {
-                    engine::Transform* c = clawRef.Get();
-                    if (!c) return;
-                    tweener = OwnTween(
-                        engine::Tweens::MoveZ(c, ball.z, moveYTime)
-                            .SetEase(engine::Ease::InExpo)
-                            .OnComplete(Bound([this, clawRef, ball] {
-                                engine::Transform* c2 = clawRef.Get();
-                                if (!c2) return;
-                                tweener = OwnTween(engine::Tweens::MoveY(c2, ball.y - 0.5f, moveZTime)
+        tweener = OwnTween(engine::Tweens::MoveX(claw, ball.x, moveXTime)
+                               .SetEase(engine::Ease::InExpo)
+                               .OnComplete(Bound([this, clawRef, ball] {
+                                   engine::Transform* c = clawRef.Get();
+                                   if (!c) return;
+                                   tweener = OwnTween(
+                                       engine::Tweens::MoveZ(c, ball.z, moveYTime)
+                                           .SetEase(engine::Ease::InExpo)
+                                           .OnComplete(Bound([this, clawRef, ball] {
+                                               engine::Transform* c2 = clawRef.Get();
+                                               if (!c2) return;
+                                               tweener = OwnTween(
+                                                   engine::Tweens::MoveY(c2, ball.y - 0.5f, moveZTime)
                                                        .SetEase(engine::Ease::InExpo)
                                                        .OnComplete(Bound([this] { Landed(); })));
-                            })));
-                })));
+                                           })));
+                               })));
     }
     if (auto* own = OwnBox()) own->SetEnabled(false);
 }

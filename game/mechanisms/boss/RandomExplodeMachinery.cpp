@@ -25,7 +25,8 @@ ENGINE_REGISTER(RandomExplodeMachinery, BaseMachinery) {
 }
 
 namespace {
-void Collect(const std::vector<engine::Ref<engine::Transform>>& roots, std::vector<engine::Ref<engine::Transform>>& out) {
+void Collect(const std::vector<engine::Ref<engine::Transform>>& roots,
+             std::vector<engine::Ref<engine::Transform>>& out) {
     out.clear();
     std::function<void(engine::Transform*)> walk = [&](engine::Transform* t) {
         out.emplace_back(t);
@@ -49,9 +50,8 @@ void RandomExplodeMachinery::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     engine::Ref<engine::Collider> collider(other);
     // A move to where the node already is serves as the delay, one for every collider that enters.
-    tweener = OwnTween(engine::Tweens::Move(transform(), transform()->position(), durationTime).OnComplete(Bound([this, collider] {
-        StartExplode(collider.Get());
-    })));
+    tweener = OwnTween(engine::Tweens::Move(transform(), transform()->position(), durationTime)
+                           .OnComplete(Bound([this, collider] { StartExplode(collider.Get()); })));
     tweenerList.push_back(tweener);
 }
 
@@ -63,7 +63,8 @@ void RandomExplodeMachinery::StartExplode(engine::Collider* collider) {
         engine::Transform* t = ref.Get();
         if (!t) continue;
         const float d = random.Range(distance * 0.5f, distance);
-        const glm::vec3 scatter(static_cast<float>(random.Range(-5, 5)), static_cast<float>(random.Range(-5, 5)),
+        const glm::vec3 scatter(static_cast<float>(random.Range(-5, 5)),
+                                static_cast<float>(random.Range(-5, 5)),
                                 static_cast<float>(random.Range(-5, 5)));
         const glm::vec3 to = t->position() + direction * d + scatter;
         duration = random.Range(0.1f, moveTime);
@@ -72,7 +73,8 @@ void RandomExplodeMachinery::StartExplode(engine::Collider* collider) {
     for (const auto& ref : rotateTSList) {
         engine::Transform* t = ref.Get();
         if (!t) continue;
-        rotateAngle = glm::vec3(random.Range(0.0f, rotate), random.Range(0.0f, rotate), random.Range(0.0f, rotate));
+        rotateAngle =
+            glm::vec3(random.Range(0.0f, rotate), random.Range(0.0f, rotate), random.Range(0.0f, rotate));
         duration = random.Range(0.1f, rotateTime);
         tweenerList.push_back(OwnTween(engine::Tweens::LocalRotate(t, rotateAngle, duration).SetTarget(t)));
     }

@@ -21,7 +21,8 @@ struct AimMarkers {
     // Takes down every aim marker shown (a turret reset during its warning).
     static std::function<void()> closeAll;
 
-    static void Create(const engine::GameObject* markerTemplate, const glm::vec3& worldPosition, float duration) {
+    static void Create(const engine::GameObject* markerTemplate, const glm::vec3& worldPosition,
+                       float duration) {
         if (create && markerTemplate) create(markerTemplate, worldPosition, duration);
     }
     static void CloseAll() {

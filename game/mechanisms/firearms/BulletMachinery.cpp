@@ -51,7 +51,8 @@ void BulletMachinery::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other) return;
     const int layer = other->layer();
-    if (layer == static_cast<int>(ELayerDefine::UserBall) || layer == static_cast<int>(ELayerDefine::FreeBall)) {
+    if (layer == static_cast<int>(ELayerDefine::UserBall) ||
+        layer == static_cast<int>(ELayerDefine::FreeBall)) {
         // A ball collider without a body of its own takes no push, yet its death still counts.
         if (engine::Rigidbody* body = collision.rigidbody) {
             auto [kind, referenceMass] = ConjectureBallTypeByMass(body->mass);
@@ -131,9 +132,10 @@ void BulletMachinery::DoDeactiveOnHit(bool immediate) {
     }
     if (deactiveTimer) return;
     engine::Ref<engine::GameObject> self(gameObject());
-    deactiveTimer = TimerManager::inst().Once(ETimerProvider::FixedUpdate, engine::Time::fixedDeltaTime, [self] {
-        if (engine::GameObject* go = self.Get()) go->SetActive(false);
-    });
+    deactiveTimer =
+        TimerManager::inst().Once(ETimerProvider::FixedUpdate, engine::Time::fixedDeltaTime, [self] {
+            if (engine::GameObject* go = self.Get()) go->SetActive(false);
+        });
 }
 
 void BulletMachinery::StopDeactivation() {

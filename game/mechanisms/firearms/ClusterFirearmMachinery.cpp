@@ -16,12 +16,8 @@
 
 namespace game {
 
-ENGINE_ENUM(ClusterFirearmPlane, {{"Actual", 0},
-                                  {"CustomPlane", 1},
-                                  {"CustomAxis", 2},
-                                  {"Right", 3},
-                                  {"Up", 4},
-                                  {"Forward", 5}});
+ENGINE_ENUM(ClusterFirearmPlane,
+            {{"Actual", 0}, {"CustomPlane", 1}, {"CustomAxis", 2}, {"Right", 3}, {"Up", 4}, {"Forward", 5}});
 
 ENGINE_REGISTER(ClusterFirearmMachinery, AimbotFirearmMachinery) {
     type.Field("targetPlane", &ClusterFirearmMachinery::targetPlane);
@@ -54,7 +50,8 @@ std::pair<TargetPlane, bool> ClusterFirearmMachinery::CalculateTargetPlane(const
     engine::Transform* muzzle = NextFireBarrel();
     if (!muzzle) return {TargetPlane{glm::vec3(0.0f, 1.0f, 0.0f), target}, false};
     const glm::vec3 v = target - muzzle->position();
-    if (glm::length(v) <= FirearmMath::kNearZero) return {TargetPlane{glm::vec3(0.0f, 1.0f, 0.0f), target}, false};
+    if (glm::length(v) <= FirearmMath::kNearZero)
+        return {TargetPlane{glm::vec3(0.0f, 1.0f, 0.0f), target}, false};
     glm::vec3 n = v;
     const glm::vec3 a = glm::abs(v);
     switch (targetPlane) {
@@ -101,8 +98,8 @@ void ClusterFirearmMachinery::CalculateTargetPositions(const glm::mat4& placemen
     const float c0 = colOffset - colDistance * static_cast<float>(cols - 1) * 0.5f;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const glm::vec4 local(r0 + rowDistance * static_cast<float>(r), c0 + colDistance * static_cast<float>(c),
-                                  0.0f, 1.0f);
+            const glm::vec4 local(r0 + rowDistance * static_cast<float>(r),
+                                  c0 + colDistance * static_cast<float>(c), 0.0f, 1.0f);
             const int index = colFirst ? c * rows + r : r * cols + c;
             _targetPositions[static_cast<std::size_t>(index)] = glm::vec3(placement * local);
         }

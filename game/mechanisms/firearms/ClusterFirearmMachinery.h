@@ -13,7 +13,14 @@
 
 namespace game {
 
-enum class ClusterFirearmPlane : int { Actual = 0, CustomPlane = 1, CustomAxis = 2, Right = 3, Up = 4, Forward = 5 };
+enum class ClusterFirearmPlane : int {
+    Actual = 0,
+    CustomPlane = 1,
+    CustomAxis = 2,
+    Right = 3,
+    Up = 4,
+    Forward = 5
+};
 
 // A plane through `point` with unit `normal`.
 struct TargetPlane {

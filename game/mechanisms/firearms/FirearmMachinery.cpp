@@ -105,7 +105,8 @@ void FirearmMachinery::OnTriggerExit(engine::Collider* other) {
 
 engine::Transform* FirearmMachinery::NextFireBarrel() {
     if (firePoint.empty()) {
-        if (!_reportedNoMuzzle) engine::Log::ErrorF("Firearm", "{} has no muzzle: no shot", gameObject()->name());
+        if (!_reportedNoMuzzle)
+            engine::Log::ErrorF("Firearm", "{} has no muzzle: no shot", gameObject()->name());
         _reportedNoMuzzle = true;
         return nullptr;
     }
@@ -113,7 +114,8 @@ engine::Transform* FirearmMachinery::NextFireBarrel() {
     if (barrelIndex < 0 || barrelIndex >= count) barrelIndex = 0;
     engine::Transform* muzzle = firePoint[static_cast<std::size_t>(barrelIndex)].Get();
     barrelIndex = (barrelIndex + 1) % count;
-    if (!muzzle) engine::Log::ErrorF("Firearm", "{} has a muzzle that is gone: no shot", gameObject()->name());
+    if (!muzzle)
+        engine::Log::ErrorF("Firearm", "{} has a muzzle that is gone: no shot", gameObject()->name());
     return muzzle;
 }
 

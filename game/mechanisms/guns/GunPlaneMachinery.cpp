@@ -56,7 +56,8 @@ const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 void GunPlaneMachinery::CheckMachineryValid(MachineryReport& report) {
     if (!firePoint) report.Problem("firePoint", "is not set");
     if (!bulletTemplate) report.Problem("bulletTemplate", "is not set");
-    if (!transform()->Find("TriggerProxy")) report.Problem("", "needs a child \"TriggerProxy\" with a trigger volume");
+    if (!transform()->Find("TriggerProxy"))
+        report.Problem("", "needs a child \"TriggerProxy\" with a trigger volume");
 }
 
 void GunPlaneMachinery::PlaneAxes(const glm::vec3& direction, glm::vec3& right, glm::vec3& up) {
@@ -152,8 +153,8 @@ void GunPlaneMachinery::CreateBullet() {
     // Row count and column count as whole cells (compared as floats: 2.5 gives 3).
     const int rows = rowCount > 0.0f ? static_cast<int>(std::ceil(rowCount)) : 0;
     const int cols = colCount > 0.0f ? static_cast<int>(std::ceil(colCount)) : 0;
-    const glm::vec3 corner =
-        firePos - rowAxis * rowSpacing * (rowCount - 1.0f) * 0.5f - colAxis * colSpacing * (colCount - 1.0f) * 0.5f;
+    const glm::vec3 corner = firePos - rowAxis * rowSpacing * (rowCount - 1.0f) * 0.5f -
+                             colAxis * colSpacing * (colCount - 1.0f) * 0.5f;
     const glm::vec3 rayDir = glm::normalize(targetPos - corner);
     const float frame = engine::Time::deltaTime;
 
@@ -193,14 +194,17 @@ void GunPlaneMachinery::CreateBullet() {
                     const float grow = std::max(t - 20.0f * frame, 0.0f);
                     const float shrink = 18.0f * frame;
                     tweenerList.push_back(OwnTween(
-                        engine::Tweens::Scale(sign->transform(), 3.0f, grow).SetTarget(sign).OnComplete(Bound([this, signT, shrink] {
-                            if (engine::Transform* st = signT.Get())
-                                tweenerList.push_back(
-                                    OwnTween(engine::Tweens::Scale(st, 1.0f, shrink).SetTarget(st->gameObject())));
-                        }))));
+                        engine::Tweens::Scale(sign->transform(), 3.0f, grow)
+                            .SetTarget(sign)
+                            .OnComplete(Bound([this, signT, shrink] {
+                                if (engine::Transform* st = signT.Get())
+                                    tweenerList.push_back(OwnTween(
+                                        engine::Tweens::Scale(st, 1.0f, shrink).SetTarget(st->gameObject())));
+                            }))));
                 } else {
-                    tweenerList.push_back(OwnTween(
-                        engine::Tweens::Scale(sign->transform(), 1.5f, std::max(t - 0.02f, 0.0f)).SetTarget(sign)));
+                    tweenerList.push_back(
+                        OwnTween(engine::Tweens::Scale(sign->transform(), 1.5f, std::max(t - 0.02f, 0.0f))
+                                     .SetTarget(sign)));
                 }
             }
 
@@ -240,7 +244,8 @@ void GunPlaneMachinery::Update() {
     for (const engine::Ref<engine::GameObject>& ref : tipList) {
         engine::GameObject* sign = ref.Get();
         if (!sign) continue;
-        sign->transform()->Rotate(glm::vec3(0.0f, 0.0f, 90.0f * engine::Time::deltaTime), engine::Space::Self);
+        sign->transform()->Rotate(glm::vec3(0.0f, 0.0f, 90.0f * engine::Time::deltaTime),
+                                  engine::Space::Self);
         if (auto* sprite = sign->GetComponentInChildren<engine::SpriteRenderer>()) {
             checkTime += 1.0f;
             if (checkTime > 3.0f) {

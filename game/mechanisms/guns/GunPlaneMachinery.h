@@ -73,8 +73,8 @@ public:
 private:
     void ZoneEnter(engine::Collider* other);
     void ZoneExit(engine::Collider* other);
-    void Release(engine::Ref<engine::GameObject> bullet, engine::Ref<engine::GameObject> sign, glm::vec3 point,
-                 glm::vec3 direction);
+    void Release(engine::Ref<engine::GameObject> bullet, engine::Ref<engine::GameObject> sign,
+                 glm::vec3 point, glm::vec3 direction);
     void StopAll();
     void DropFinished();
     std::vector<TimerHandle> _releaseTimers;

@@ -45,7 +45,8 @@ bool IsCurrentBall(const engine::Collider* c) {
 void GunTrackMachinery::CheckMachineryValid(MachineryReport& report) {
     if (!firePoint) report.Problem("firePoint", "is not set");
     if (!bulletTemplate) report.Problem("bulletTemplate", "is not set");
-    if (!transform()->Find("TriggerProxy")) report.Problem("", "needs a child \"TriggerProxy\" with a trigger volume");
+    if (!transform()->Find("TriggerProxy"))
+        report.Problem("", "needs a child \"TriggerProxy\" with a trigger volume");
 }
 
 void GunTrackMachinery::OnInit(PartManager* mgr, PartEntity* pe) {

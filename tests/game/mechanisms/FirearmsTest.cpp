@@ -97,13 +97,16 @@ TEST_F(FirearmsTest, EveryGunPushesPaperHardestAndStoneLeast) {
             engine::GameObject* target = nullptr;
             switch (g) {
                 case 0:
-                    target = MakeFirearm<game::ContinualFirearmMachinery>(muzzleAt, BulletTemplate(true))->gameObject();
+                    target = MakeFirearm<game::ContinualFirearmMachinery>(muzzleAt, BulletTemplate(true))
+                                 ->gameObject();
                     break;
                 case 1:
-                    target = MakeFirearm<game::AimbotFirearmMachinery>(muzzleAt, BulletTemplate(true))->gameObject();
+                    target = MakeFirearm<game::AimbotFirearmMachinery>(muzzleAt, BulletTemplate(true))
+                                 ->gameObject();
                     break;
                 case 2: {
-                    auto* cluster = MakeFirearm<game::ClusterFirearmMachinery>(muzzleAt, BulletTemplate(true));
+                    auto* cluster =
+                        MakeFirearm<game::ClusterFirearmMachinery>(muzzleAt, BulletTemplate(true));
                     cluster->rowCount = cluster->colCount = 1;
                     cluster->manualDistance = 2.0f;
                     target = cluster->gameObject();
@@ -162,19 +165,22 @@ TEST_F(FirearmsTest, AFirearmsHeadOnShotGivesTheKindsVelocityChange) {
 
 TEST_F(FirearmsTest, ADeadlyShotFailsThePartAfterThreeSeconds) {
     const glm::vec3 ballAt = Ball()->transform()->position();
-    auto* gun = MakeFirearm<game::ContinualFirearmMachinery>(ballAt + glm::vec3(0, 0, -2), BulletTemplate(true));
+    auto* gun =
+        MakeFirearm<game::ContinualFirearmMachinery>(ballAt + glm::vec3(0, 0, -2), BulletTemplate(true));
     gun->deathMode = true;
     engine::SendMessage(gun->gameObject(), msg::ButtonMachineryOpen);
     ASSERT_TRUE(RunUntil([] { return game::StageManager::inst().prepareFailure; }, 1.0f));
     RunSeconds(2.8f);
     EXPECT_EQ(game::StageManager::inst().state(), game::StageState::Playing);
-    ASSERT_TRUE(RunUntil([] { return game::StageManager::inst().state() == game::StageState::Failure; }, 0.5f));
+    ASSERT_TRUE(
+        RunUntil([] { return game::StageManager::inst().state() == game::StageState::Failure; }, 0.5f));
     EXPECT_EQ(game::StageManager::inst().lastFailureReason, game::FailureReason::Death);
 }
 
 TEST_F(FirearmsTest, ADeadlyShotWhoseWarningOutlivesAPassFailsNothing) {
     const glm::vec3 ballAt = Ball()->transform()->position();
-    auto* gun = MakeFirearm<game::ContinualFirearmMachinery>(ballAt + glm::vec3(0, 0, -2), BulletTemplate(true));
+    auto* gun =
+        MakeFirearm<game::ContinualFirearmMachinery>(ballAt + glm::vec3(0, 0, -2), BulletTemplate(true));
     gun->deathMode = true;
     engine::SendMessage(gun->gameObject(), msg::ButtonMachineryOpen);
     ASSERT_TRUE(RunUntil([] { return game::StageManager::inst().prepareFailure; }, 1.0f));

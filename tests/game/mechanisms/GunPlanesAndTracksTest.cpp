@@ -175,7 +175,8 @@ TEST_F(GunTrackTest, ATurretShotPushesTheBallAfterItsWarning) {
     engine::SendMessage(gun->gameObject(), msg::ButtonMachineryOpen);
     RunSeconds(0.3f);
     EXPECT_TRUE(gun->waitAlert);
-    EXPECT_NEAR(glm::length(Ball()->gameObject()->GetComponent<engine::Rigidbody>()->velocity()), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::length(Ball()->gameObject()->GetComponent<engine::Rigidbody>()->velocity()), 0.0f,
+                0.05f);
     RunSeconds(0.8f);
     EXPECT_LT(Ball()->gameObject()->GetComponent<engine::Rigidbody>()->velocity().x, -1.0f);
 }
