@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/mechanisms/firearms/AimMarkers.h"
 #include "game/stage/StageManager.h"
 #include "game/timing/TimerManager.h"
 #include "game/ui/UIManager.h"
@@ -20,6 +21,21 @@ ENGINE_REGISTER(UIAimAt, engine::Behaviour) {}
 namespace {
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+// The guns sit on a floor below the screens: they reach the marker through AimMarkers, installed
+// here when the screens' library loads.
+[[maybe_unused]] const bool aimMarkersInstalled = [] {
+    AimMarkers::create = [](const engine::GameObject* markerTemplate, const glm::vec3& position,
+                            float duration) { UIAimAt::Create(markerTemplate, position, duration); };
+    AimMarkers::closeAll = [] {
+        if (!UIManager::HasInstance()) return;
+        engine::Transform* layer = UIManager::inst().GetLayer(EUILayer::Layer3);
+        if (!layer) return;
+        for (UIAimAt* marker : layer->gameObject()->GetComponentsInChildren<UIAimAt>(true))
+            engine::Destroy(marker->gameObject());
+    };
+    return true;
+}();
 }  // namespace
 
 UIAimAt* UIAimAt::Create(const engine::GameObject* aimMarkerTemplate, const glm::vec3& ballPos,

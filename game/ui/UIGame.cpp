@@ -19,6 +19,7 @@
 #include "game/ball/EBallType.h"
 #include "game/core/CommonEx.h"
 #include "game/machinery/framework/BallExchangerBase.h"
+#include "game/mechanisms/boss/TimeBombMachinery.h"
 #include "game/stage/ArticleManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
@@ -196,7 +197,12 @@ void UIGame::RefreshPropPanel() {
 
 void UIGame::OnBombChanged(bool removed, BaseMachinery* bomb) {
     std::optional<float> left;
-    if (!removed && bomb && BombSecondsLeft()) left = BombSecondsLeft()(bomb);
+    if (!removed && bomb) {
+        if (BombSecondsLeft())
+            left = BombSecondsLeft()(bomb);
+        else if (auto* timeBomb = dynamic_cast<TimeBombMachinery*>(bomb); timeBomb && timeBomb->activated())
+            left = timeBomb->remaining();
+    }
     if (left && *left > 0.0f) {
         timer = *left;
         if (bomnText) bomnText->SetText(CountdownText(timer));

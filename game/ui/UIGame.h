@@ -30,8 +30,8 @@ public:
     float timer = 0.0f;
     bool disableMenu = false;
 
-    // The seconds left on an activated bomb; none when it is not counting down. The time bomb
-    // installs it; until then a bomb shows no countdown.
+    // The seconds left on an activated bomb, none when it is not counting down; a test may put
+    // another source here. Empty: the time bomb's own activation and remaining time.
     static std::function<std::optional<float>(BaseMachinery*)>& BombSecondsLeft();
     // "mm:ss.hh" of t seconds, each part at least two digits.
     static std::string CountdownText(float t);

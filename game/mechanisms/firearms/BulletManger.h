@@ -1,0 +1,24 @@
+// BulletManger: rides on every bullet a gun makes and destroys it when the stage resets, so no shot
+// of a failed attempt flies on into the next one.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class BulletManger : public engine::Behaviour {
+    ENGINE_COMPONENT(BulletManger)
+public:
+    // Joins the stage's state changes; guns call it at once, since a bullet held inactive until
+    // its release is not awake yet and must still go with a reset.
+    void Subscribe();
+    void Awake() override { Subscribe(); }
+    void OnDestroy() override { Unsubscribe(); }
+    ~BulletManger() override { Unsubscribe(); }
+
+private:
+    void Unsubscribe();
+    int _listener = 0;
+};
+
+}  // namespace game
