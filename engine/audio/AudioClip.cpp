@@ -12,11 +12,13 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples)
-    : _name(std::move(name)), _channels(channels < 1 ? 1 : channels), _sampleRate(sampleRate < 1 ? 1 : sampleRate),
+    : _name(std::move(name)),
+      _channels(channels < 1 ? 1 : channels),
+      _sampleRate(sampleRate < 1 ? 1 : sampleRate),
       _samples(std::move(samples)) {}
 
 AudioClip::~AudioClip() {
-    AudioSystem::Get().ReleaseClip(*this);
+    if (backendBuffer) AudioSystem::Get().ReleaseClip(*this);
 }
 
 int AudioClip::samplesPerChannel() const {
@@ -59,7 +61,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath) {
     auto& cache = Cache();
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     // Asset paths are ours (template fields, code), but keep them inside the assets folder.
-    if (assetPath.empty() || assetPath.find("..") != std::string::npos || assetPath.front() == '/') return nullptr;
+    if (assetPath.empty() || assetPath.find("..") != std::string::npos || assetPath.front() == '/')
+        return nullptr;
     std::string name = assetPath.substr(assetPath.find_last_of('/') + 1);
     for (const char* extension : {".ogg", ".wav"}) {
         std::filesystem::path file = AssetStore::Get().root() / (assetPath + extension);

@@ -40,7 +40,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const std::string& text, const 
         group->path = entry["path"].get<std::string>();
         group->name = group->path.substr(group->path.find_last_of('/') + 1);
         group->parameter = entry.value("parameter", std::string());
-        float volume = entry.contains("volume") && entry["volume"].is_number() ? entry["volume"].get<float>() : 0.0f;
+        float volume =
+            entry.contains("volume") && entry["volume"].is_number() ? entry["volume"].get<float>() : 0.0f;
         group->volumeDecibels = std::isfinite(volume) ? volume : 0.0f;
         auto slash = group->path.find_last_of('/');
         if (slash != std::string::npos) {
@@ -60,7 +61,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const std::string& text, const 
 std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& assetPath) {
     static std::unordered_map<std::string, std::shared_ptr<AudioMixer>> cache;
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
-    std::ifstream in(AssetStore::Get().root() / (assetPath + ".json"));
+    // ".mixer", not ".json": the template checker reads every JSON file as a template.
+    std::ifstream in(AssetStore::Get().root() / (assetPath + ".mixer"));
     if (!in) return nullptr;
     std::stringstream text;
     text << in.rdbuf();

@@ -1,6 +1,6 @@
 // AudioMixer: a tree of mixer groups, each with a level in decibels that an exposed parameter
 // names ("MusicVolume"). A source routed to a group is heard at the product of its group's and
-// every ancestor's gain. Mixers are read from JSON:
+// every ancestor's gain. Mixers are JSON text in a ".mixer" file:
 //   {"groups": [{"path": "Master", "parameter": "MasterVolume", "volume": 0},
 //               {"path": "Master/Music", "parameter": "MusicVolume", "volume": 0}, ...]}
 #pragma once

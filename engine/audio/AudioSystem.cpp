@@ -13,8 +13,9 @@
 namespace engine {
 
 AudioSystem& AudioSystem::Get() {
-    static AudioSystem system;
-    return system;
+    // Never destroyed: clips in static caches release their buffers through it at exit.
+    static AudioSystem* system = new AudioSystem();
+    return *system;
 }
 
 AudioSystem::AudioSystem() : _device(MakeNullAudioDevice()) {}
@@ -31,7 +32,8 @@ void AudioSystem::StopAll() {
 bool AudioSystem::Init(AudioBackend backend, int loopbackFrequency) {
     StopAll();
     _device.reset();  // one OpenAL context at a time
-    if (backend != AudioBackend::Null) _device = MakeOpenAlAudioDevice(backend == AudioBackend::Loopback, loopbackFrequency);
+    if (backend != AudioBackend::Null)
+        _device = MakeOpenAlAudioDevice(backend == AudioBackend::Loopback, loopbackFrequency);
     if (_device) return true;
     _device = MakeNullAudioDevice();
     if (backend == AudioBackend::Device && !_saidNoDevice) {

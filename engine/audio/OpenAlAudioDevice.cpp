@@ -21,7 +21,8 @@ public:
         alcMakeContextCurrent(_context);
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         if (_loopback)
-            _render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(_device, "alcRenderSamplesSOFT"));
+            _render =
+                reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(_device, "alcRenderSamplesSOFT"));
     }
     ~OpenAlAudioDevice() override {
         for (auto& [voice, source] : _sources) alDeleteSources(1, &source);
@@ -34,7 +35,9 @@ public:
         alcCloseDevice(_device);
     }
 
-    AudioBackend backend() const override { return _loopback ? AudioBackend::Loopback : AudioBackend::Device; }
+    AudioBackend backend() const override {
+        return _loopback ? AudioBackend::Loopback : AudioBackend::Device;
+    }
 
     int CreateVoice() override {
         ALuint source = 0;
@@ -84,7 +87,8 @@ public:
         glm::vec3 at = s.positional ? s.position : glm::vec3(0.0f);
         alSource3f(source, AL_POSITION, at.x, at.y, -at.z);
         alSourcef(source, AL_REFERENCE_DISTANCE, s.minDistance > 0.0f ? s.minDistance : 1.0f);
-        alSourcef(source, AL_MAX_DISTANCE, s.maxDistance > s.minDistance ? s.maxDistance : s.minDistance + 1.0f);
+        alSourcef(source, AL_MAX_DISTANCE,
+                  s.maxDistance > s.minDistance ? s.maxDistance : s.minDistance + 1.0f);
         alSourcef(source, AL_ROLLOFF_FACTOR, s.positional ? 1.0f : 0.0f);
     }
     void SetListener(const glm::vec3& position, const glm::quat& rotation) override {
@@ -157,14 +161,22 @@ std::unique_ptr<AudioDevice> MakeOpenAlAudioDevice(bool loopback, int loopbackFr
     ALCcontext* context = nullptr;
     if (loopback) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         if (!open) return nullptr;
         device = open(nullptr);
         if (!device) return nullptr;
         // Plain stereo with no head-related filtering: the left and right channels are the
         // panned signal itself, the same on every machine.
-        ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, loopbackFrequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+        ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               loopbackFrequency,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
         context = alcCreateContext(device, attributes);
     } else {
         device = alcOpenDevice(nullptr);

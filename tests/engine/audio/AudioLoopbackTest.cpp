@@ -21,7 +21,8 @@ constexpr int kRate = 44100;
 std::shared_ptr<AudioClip> Tone(float seconds, float hz = 440.0f) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / kRate));
+        samples[i] =
+            static_cast<std::int16_t>(12000.0 * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / kRate));
     return std::make_shared<AudioClip>("Tone", 1, kRate, std::move(samples));
 }
 
@@ -100,8 +101,9 @@ TEST_F(AudioLoopbackTest, GroupLevelsInDecibelsReachLiveSources) {
         float decibels;
         double ratio;
     };
-    for (Case c : {Case{"SoundVolume", -6.0206f, 0.5}, Case{"SoundVolume", -80.0f, 0.0}, Case{"SoundVolume", 0.0f, 1.0},
-                   Case{"MasterVolume", -20.0f, 0.1}, Case{"MasterVolume", -80.0f, 0.0}}) {
+    for (Case c : {Case{"SoundVolume", -6.0206f, 0.5}, Case{"SoundVolume", -80.0f, 0.0},
+                   Case{"SoundVolume", 0.0f, 1.0}, Case{"MasterVolume", -20.0f, 0.1},
+                   Case{"MasterVolume", -80.0f, 0.0}}) {
         mixer->SetFloat("SoundVolume", 0.0f);
         mixer->SetFloat("MasterVolume", 0.0f);
         ASSERT_TRUE(mixer->SetFloat(c.parameter, c.decibels));
