@@ -9,7 +9,8 @@
 namespace game {
 
 AudioGroupController::AudioGroupController(std::shared_ptr<engine::AudioMixer> masterMixer,
-                                           std::shared_ptr<engine::AudioMixerGroup> group, std::string parameter)
+                                           std::shared_ptr<engine::AudioMixerGroup> group,
+                                           std::string parameter)
     : master(std::move(masterMixer)), volumeParameterName(std::move(parameter)), _mixer(std::move(group)) {
     volumeBeforeMute = ReadVolume();
     _muted = volumeBeforeMute == 0.0f;
@@ -68,9 +69,10 @@ void AudioGroupController::Mute(float dt) {
     if (dt > 0.0f && v > 0.0f) {
         // The fade is unscaled: a paused game (time scale 0) still silences its music.
         std::weak_ptr<bool> alive = _alive;
-        _fade = engine::Tweens::Float(v, 0.0f, dt * v, [this, alive](float x) {
-                    if (auto a = alive.lock(); a && *a) WriteVolume(x);
-                })
+        _fade = engine::Tweens::Float(v, 0.0f, dt * v,
+                                      [this, alive](float x) {
+                                          if (auto a = alive.lock(); a && *a) WriteVolume(x);
+                                      })
                     .SetEase(engine::Ease::Linear)
                     .SetUpdate(true)
                     .OnComplete([this, alive, v] {

@@ -19,8 +19,8 @@ public:
     static constexpr float LowerVolumeBound = -80.0f;
     static constexpr float UpperVolumeBound = 0.0f;
 
-    AudioGroupController(std::shared_ptr<engine::AudioMixer> master, std::shared_ptr<engine::AudioMixerGroup> group,
-                         std::string volumeParameterName);
+    AudioGroupController(std::shared_ptr<engine::AudioMixer> master,
+                         std::shared_ptr<engine::AudioMixerGroup> group, std::string volumeParameterName);
     ~AudioGroupController();
 
     const std::shared_ptr<engine::AudioMixerGroup>& mixer() const { return _mixer; }

@@ -44,9 +44,10 @@ void AudioManager::Init() {
     audioMixer = engine::AudioMixer::Load("Audio/Mixer/MasterMixer");
     if (!audioMixer) {
         engine::Log::Warning("AudioManager", "no mixer Audio/Mixer/MasterMixer: sounds play at full volume");
-        audioMixer = engine::AudioMixer::FromJson(R"({"groups": [{"path": "Master", "parameter": "MasterVolume"},
+        audioMixer =
+            engine::AudioMixer::FromJson(R"({"groups": [{"path": "Master", "parameter": "MasterVolume"},
             {"path": "Master/Music", "parameter": "MusicVolume"}, {"path": "Master/Sound", "parameter": "SoundVolume"}]})",
-                                                  "built-in");
+                                         "built-in");
     }
     auto group = [this](const char* path) {
         auto found = audioMixer->FindMatchingGroups(path);
@@ -70,14 +71,15 @@ void AudioManager::Init() {
 }
 
 void AudioManager::InstallHooks() {
-    StageHooks::playEffectAtPosition = [](const std::string& name, const glm::vec3& at, bool loop, float interval,
-                                          int count) {
+    StageHooks::playEffectAtPosition = [](const std::string& name, const glm::vec3& at, bool loop,
+                                          float interval, int count) {
         AudioManager::inst().PlayEffectMusicAtPosition(name, at, loop, interval, count);
     };
     StageHooks::stopBackgroundMusic = [] { AudioManager::inst().StopBackgroundMusic(); };
     StageHooks::muteAudioSources = [](engine::GameObject* go, bool mute) {
         if (!go) return;
-        for (engine::AudioSource* source : go->GetComponentsInChildren<engine::AudioSource>(false)) source->mute = mute;
+        for (engine::AudioSource* source : go->GetComponentsInChildren<engine::AudioSource>(false))
+            source->mute = mute;
     };
 }
 
@@ -141,7 +143,8 @@ bool AudioManager::CanPlay(const Clip& clip, float soundInterval, int singleSoun
         playingSounds.emplace(clip->name(), std::vector<engine::Ref<engine::AudioSource>>{});
         return true;
     }
-    if (static_cast<int>(it->second.size()) >= singleSoundMaxCount || currentSoundCount >= soundMaxCount) return false;
+    if (static_cast<int>(it->second.size()) >= singleSoundMaxCount || currentSoundCount >= soundMaxCount)
+        return false;
     auto last = previousPlayTime.find(clip->name());
     return last == previousPlayTime.end() || engine::Time::time - last->second > soundInterval;
 }
@@ -174,7 +177,8 @@ engine::AudioSource* AudioManager::MakeSource(bool positional, engine::Transform
     return source;
 }
 
-engine::AudioSource* AudioManager::StartCounted(const Clip& clip, engine::AudioSource* source, bool loop, float delay) {
+engine::AudioSource* AudioManager::StartCounted(const Clip& clip, engine::AudioSource* source, bool loop,
+                                                float delay) {
     engine::Ref<engine::AudioSource> ref(source);
     playingSounds[clip->name()].push_back(ref);
     previousPlayTime[clip->name()] = engine::Time::time;
@@ -193,23 +197,27 @@ engine::AudioSource* AudioManager::StartCounted(const Clip& clip, engine::AudioS
     return source;
 }
 
-engine::AudioSource* AudioManager::PlayEffectMusicAtPosition(const Clip& clip, const glm::vec3& position, bool loop,
-                                                             float soundInterval, int singleSoundMaxCount) {
+engine::AudioSource* AudioManager::PlayEffectMusicAtPosition(const Clip& clip, const glm::vec3& position,
+                                                             bool loop, float soundInterval,
+                                                             int singleSoundMaxCount) {
     if (!clip || !CanPlay(clip, soundInterval, singleSoundMaxCount)) return nullptr;
-    engine::AudioSource* source = MakeSource(true, _audioRootTs.Get() ? _audioRootTs.Get()->transform() : nullptr);
+    engine::AudioSource* source =
+        MakeSource(true, _audioRootTs.Get() ? _audioRootTs.Get()->transform() : nullptr);
     source->transform()->SetPosition(position);
     return StartCounted(clip, source, loop, 0.0f);
 }
 
-engine::AudioSource* AudioManager::PlayEffectMusicAtPosition(const std::string& name, const glm::vec3& position,
-                                                             bool loop, float soundInterval, int) {
+engine::AudioSource* AudioManager::PlayEffectMusicAtPosition(const std::string& name,
+                                                             const glm::vec3& position, bool loop,
+                                                             float soundInterval, int) {
     return PlayEffectMusicAtPosition(GetAudioClip(name, false), position, loop, soundInterval, 3);
 }
 
 engine::AudioSource* AudioManager::PlayEffectMusic(const Clip& clip, bool loop, float soundInterval,
                                                    int singleSoundMaxCount) {
     if (!clip || !CanPlay(clip, soundInterval, singleSoundMaxCount)) return nullptr;
-    engine::AudioSource* source = MakeSource(false, _audioRootTs.Get() ? _audioRootTs.Get()->transform() : nullptr);
+    engine::AudioSource* source =
+        MakeSource(false, _audioRootTs.Get() ? _audioRootTs.Get()->transform() : nullptr);
     return StartCounted(clip, source, loop, 0.0f);
 }
 
@@ -218,7 +226,8 @@ engine::AudioSource* AudioManager::PlayEffectMusic(const std::string& name, bool
     return PlayEffectMusic(GetAudioClip(name, false), loop, soundInterval, singleSoundMaxCount);
 }
 
-engine::AudioSource* AudioManager::PlaySound(const Clip& clip, engine::Transform* transform, bool loop, float delay) {
+engine::AudioSource* AudioManager::PlaySound(const Clip& clip, engine::Transform* transform, bool loop,
+                                             float delay) {
     if (!clip || !transform || !CanPlay(clip, 0.5f, 3)) return nullptr;
     return StartCounted(clip, MakeSource(true, transform), loop, delay);
 }
@@ -234,7 +243,8 @@ engine::AudioSource* AudioManager::AddSound(const Clip& clip, engine::Transform*
 
 bool AudioManager::Unlist(const engine::Ref<engine::AudioSource>& source) {
     for (auto& [name, list] : playingSounds) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.Id() == source.Id(); });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.Id() == source.Id(); });
         if (it == list.end()) continue;
         list.erase(it);
         currentSoundCount = std::max(0, currentSoundCount - 1);

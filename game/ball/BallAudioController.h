@@ -39,7 +39,8 @@ public:
 private:
     enum class Kind { Hit, Roll };
     // False when the touched object leaves the choice as it is.
-    bool Choose(const engine::Collision& collision, Kind kind, std::shared_ptr<engine::AudioClip>& clip) const;
+    bool Choose(const engine::Collision& collision, Kind kind,
+                std::shared_ptr<engine::AudioClip>& clip) const;
     glm::vec3 Velocity() const;
 };
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "engine/app/MainLoop.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/app/MainLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/scene/GameObject.h"
@@ -39,7 +39,9 @@ protected:
         AudioManager::inst().Init();
     }
     AudioManager& audio() { return AudioManager::inst(); }
-    engine::AudioSource* Save() { return audio().PlayEffectMusicAtPosition("SaveSound", {0, 0, 0}, false, 0.5f, 3); }
+    engine::AudioSource* Save() {
+        return audio().PlayEffectMusicAtPosition("SaveSound", {0, 0, 0}, false, 0.5f, 3);
+    }
 };
 
 TEST_F(AudioManagerTest, AdmissionByIntervalCountAndCap) {
@@ -60,8 +62,8 @@ TEST_F(AudioManagerTest, AdmissionByIntervalCountAndCap) {
     EXPECT_EQ(audio().PlayingCount("WindSound"), 3u);
 
     // Fill the cap of 10 with looping sounds of other names.
-    const char* names[] = {"rotate", "RotateMetal", "OpenDoor", "Capture", "PushingButton", "ClosingButton", "Ready",
-                           "failSound", "Settlement", "Misc_Lightning"};
+    const char* names[] = {"rotate",        "RotateMetal", "OpenDoor",  "Capture",    "PushingButton",
+                           "ClosingButton", "Ready",       "failSound", "Settlement", "Misc_Lightning"};
     for (const char* name : names) audio().PlayEffectMusic(name, true, 0.0f, 3);
     EXPECT_GE(audio().currentSoundCount, 10);
     int before = audio().currentSoundCount;
@@ -120,7 +122,8 @@ TEST_F(AudioManagerTest, StopSoundAndDelayedSounds) {
     EXPECT_EQ(audio().currentSoundCount, 0);
 
     // A delayed one-shot is counted at once and released after its delay and its length.
-    engine::AudioSource* later = audio().PlaySound(audio().GetAudioClip("SaveSound", false), holder->transform(), false, 1.0f);
+    engine::AudioSource* later =
+        audio().PlaySound(audio().GetAudioClip("SaveSound", false), holder->transform(), false, 1.0f);
     ASSERT_TRUE(later);
     EXPECT_EQ(audio().currentSoundCount, 1);
     RunSeconds(0.5f);
@@ -186,7 +189,8 @@ TEST_F(AudioManagerTest, HooksPlayAndMute) {
 
 // Heard through the loopback device: the sound group at -80 dB is silent, back at 0 dB unchanged.
 TEST_F(AudioManagerTest, SoundGroupLevelsAreHeard) {
-    if (!engine::AudioSystem::Get().Init(engine::AudioBackend::Loopback, 22050)) GTEST_SKIP() << "no loopback device";
+    if (!engine::AudioSystem::Get().Init(engine::AudioBackend::Loopback, 22050))
+        GTEST_SKIP() << "no loopback device";
     auto rms = [] {
         engine::AudioSystem::Get().Update(0.0f);
         engine::AudioSystem::Get().RenderSamples(2048);
