@@ -17,7 +17,8 @@ struct BallEmotionTest : ::testing::Test {
         engine::GameObject* ball = engine::GameObject::Create("Ball");
         curve = ball->AddComponent<MaterialColorCurve>();
         emotion = ball->AddComponent<BallEmotionController>();
-        emotion->Curves = {engine::AnimationCurve::Linear(0, 1, 1, 1), engine::AnimationCurve::Linear(0, 0, 3, 1)};
+        emotion->Curves = {engine::AnimationCurve::Linear(0, 1, 1, 1),
+                           engine::AnimationCurve::Linear(0, 0, 3, 1)};
     }
     void TearDown() override { engine::World::Get().Reset(); }
     static engine::Collision With(engine::GameObject* o) {
@@ -47,7 +48,7 @@ TEST_F(BallEmotionTest, AlarmedInTheAirMarkedWhileTouchedNormalOtherwise) {
     EXPECT_TRUE(curve->IsCustom);
     EXPECT_EQ(curve->CustomColor, glm::vec4(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(curve->duration(), 3.0f);  // the Anger curve's length
-    emotion->OnCollisionExit(With(spikes));  // still on the floor
+    emotion->OnCollisionExit(With(spikes));    // still on the floor
     EXPECT_FALSE(curve->IsCustom);
     EXPECT_EQ(emotion->collisionCount, 1);
     EXPECT_EQ(emotion->emotionCount, 0);
