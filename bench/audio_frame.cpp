@@ -26,11 +26,13 @@ void BM_AudioFrameTenSounds(benchmark::State& state) {
     audio.Init();
     engine::GameObject* machine = engine::GameObject::Create("Machine");
     const char* placed[] = {"WindSound", "rotate", "RotateMetal", "OpenDoor", "Capture"};
-    const char* carried[] = {"Roll_Wood_Metal", "Roll_Wood_Wood", "Roll_Wood_Stone", "Roll_Wood_Paper", "Roll_Stone_Metal"};
+    const char* carried[] = {"Roll_Wood_Metal", "Roll_Wood_Wood", "Roll_Wood_Stone", "Roll_Wood_Paper",
+                             "Roll_Stone_Metal"};
     int playing = 0;
     for (int i = 0; i < 5; ++i) {
         if (audio.PlayEffectMusicAtPosition(placed[i], {1.0f * i, 0.0f, 2.0f}, true, 0.0f, 3)) ++playing;
-        if (audio.PlaySound(audio.GetAudioClip(carried[i], false), machine->transform(), true, 0.0f)) ++playing;
+        if (audio.PlaySound(audio.GetAudioClip(carried[i], false), machine->transform(), true, 0.0f))
+            ++playing;
     }
     state.counters["sounds"] = playing;
     for (int i = 0; i < 60; ++i) engine::MainLoop::Get().Frame(kFrame);  // warm up
