@@ -56,12 +56,13 @@ void LightInterpolatorArea::TweenTo(const engine::Color& goal) {
     if (lightTween.IsActive()) lightTween.Kill();
     engine::Ref<engine::Light> light = targetLight;
     if (!light) return;
-    lightTween = OwnTween(engine::Tweens::Color([light] { return light ? light.Get()->color : engine::Color(0.0f); },
-                                                [light](engine::Color c) {
-                                                    if (light) light.Get()->color = c;
-                                                },
-                                                goal, std::max(duration, 0.0f))
-                              .SetEase(ease));
+    lightTween =
+        OwnTween(engine::Tweens::Color([light] { return light ? light.Get()->color : engine::Color(0.0f); },
+                                       [light](engine::Color c) {
+                                           if (light) light.Get()->color = c;
+                                       },
+                                       goal, std::max(duration, 0.0f))
+                     .SetEase(ease));
 }
 
 }  // namespace game

@@ -17,7 +17,8 @@ void LightShow::Awake() {
     BaseMachinery::Awake();
     curves.clear();
     if (engine::Transform* parent = lightParent.Get())
-        for (MaterialColorCurve* curve : parent->gameObject()->GetComponentsInChildren<MaterialColorCurve>(true))
+        for (MaterialColorCurve* curve :
+             parent->gameObject()->GetComponentsInChildren<MaterialColorCurve>(true))
             curves.emplace_back(curve);
 }
 
