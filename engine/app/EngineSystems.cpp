@@ -5,6 +5,7 @@
 #include "engine/anim/TweenManager.h"
 #include "engine/app/MainLoop.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -67,6 +68,8 @@ void InstallEngineSystems(const EngineSystemsOptions& options) {
     });
     loop.AddHook(LoopPhase::AfterLate, "late tweens",
                  [] { TweenManager::Get().Update(UpdateKind::Late, Time::deltaTime); });
+    // Sound follows everything that moved this frame, the camera included.
+    loop.AddHook(LoopPhase::AfterLate, "audio", [] { AudioSystem::Get().Update(Time::unscaledDeltaTime); });
     (void)options;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/input/Input.h"
@@ -170,7 +171,11 @@ bool HasDisplay() {
 }
 
 int RunGame(const RunOptions& options) {
-    return options.window ? RunWindow(options) : RunHeadless(options);
+    // The sound card when there is one; otherwise silence, said once.
+    AudioSystem::Get().Init(AudioBackend::Device);
+    int status = options.window ? RunWindow(options) : RunHeadless(options);
+    AudioSystem::Get().Shutdown();
+    return status;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "game/audio/AudioManager.h"
+#include "game/ball/BallAudioHooks.h"
 #include "game/camera/CameraManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/StateRequest.h"
@@ -55,6 +56,7 @@ void GameManager::Start(Launch* launch) {
 
     AssetManager::inst().Init();
     AudioManager::inst().Init();
+    InstallBallAudioHooks();
     EventManager::inst().Init();
     TimerManager::inst().Init();
     GameConfig::inst();

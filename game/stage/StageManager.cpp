@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/AudioManager.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallEntity.h"
 #include "game/ball/BallManager.h"
@@ -107,6 +108,8 @@ engine::Routine StageManager::Enter(const StageConfig* stage, bool nextStage, bo
     failureCount = {0, 0, 0, 0};
     startTime = endTime = Clock::now();
     startTP2 = endTP2 = engine::Time::unscaledTime;
+    // Our own addition: a stage plays its loop (the music switch governs it; Exit stops it).
+    AudioManager::inst().PlayBackgroundMusic("PlayLoop", true);
     return EnterRoutine();
 }
 

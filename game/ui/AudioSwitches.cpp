@@ -1,9 +1,12 @@
 #include "game/ui/AudioSwitches.h"
 
 #include "engine/core/StoredSettings.h"
+#include "game/audio/AudioManager.h"
 
 namespace game::AudioSwitches {
 
+// The audio service stores what it is given under the same keys, so reading the stored settings
+// answers the service's own state.
 bool MusicEnabled() {
     return engine::StoredSettings::GetInt(kMusicKey, 1) != 0;
 }
@@ -12,11 +15,17 @@ bool EffectEnabled() {
 }
 
 void SetMusicEnabled(bool on) {
-    engine::StoredSettings::SetInt(kMusicKey, on ? 1 : 0);
+    if (AudioManager::inst().initialised())
+        AudioManager::inst().audioMusciEnabled(on);
+    else
+        engine::StoredSettings::SetInt(kMusicKey, on ? 1 : 0);
 }
 
 void SetEffectEnabled(bool on) {
-    engine::StoredSettings::SetInt(kEffectKey, on ? 1 : 0);
+    if (AudioManager::inst().initialised())
+        AudioManager::inst().audioEffectEnabled(on);
+    else
+        engine::StoredSettings::SetInt(kEffectKey, on ? 1 : 0);
 }
 
 }  // namespace game::AudioSwitches

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/audio/AudioManager.h"
 
 namespace game {
 
@@ -26,12 +27,13 @@ void ScaleAnimationButton::OnPointerClick(engine::PointerEventData&) {
 
 void ScaleAnimationButton::Submit() {
     if (!IsInteractable()) return;
-    // The sound "ButtonSound" plays here once the audio service exists.
     if (disableScale) {
+        PlayClickSound();
         Act();
         return;
     }
     if (sequence.IsActive()) return;
+    PlayClickSound();
     engine::Transform* t = transform();
     engine::Ref<ScaleAnimationButton> self(this);
     sequence = engine::Tweens::NewSequence();
@@ -43,6 +45,10 @@ void ScaleAnimationButton::Submit() {
         self->sequence = engine::Sequence();
         self->Act();
     });
+}
+
+void ScaleAnimationButton::PlayClickSound() {
+    if (!soundName.empty()) AudioManager::inst().PlayEffectMusic(soundName, false, 0.5f, 3);
 }
 
 void ScaleAnimationButton::Act() {

@@ -25,6 +25,7 @@ public:
 
 private:
     void Act();
+    void PlayClickSound();
 };
 
 }  // namespace game

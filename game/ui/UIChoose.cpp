@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFieldTraits.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/CommonEx.h"
 #include "game/data/ChapterConfig.h"
 #include "game/data/GameArchive.h"
@@ -128,6 +129,8 @@ void UIChoose::OnDestroy() {
 
 void UIChoose::OnOpen(const UIArgs& args) {
     UIBase::OnOpen(args);
+    // Our own addition: the chapters play the menu loop (the music switch governs it).
+    AudioManager::inst().PlayBackgroundMusic("MenuLoop", true);
     if (animationGroup) animationGroup->SetActive(false);
     ShowArchivePosition();
 }

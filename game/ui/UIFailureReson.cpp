@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/ball/BallEntity.h"
 #include "game/core/CommonEx.h"
 #include "game/data/LanguageManager.h"
@@ -50,6 +51,7 @@ void UIFailureReson::Awake() {
 }
 
 void UIFailureReson::OnOpen(const UIArgs& args) {
+    AudioManager::inst().PlayEffectMusic("failSound", false, 0.5f, 3);
     LanguageType l = LanguageManager::inst().Language();
     bool chinese = l == LanguageType::Chinese || l == LanguageType::ChineseSimplified ||
                    l == LanguageType::ChineseTraditional;

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/audio/AudioManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
 
@@ -18,6 +19,7 @@ void UIGotoPlay::Awake() {
 
 void UIGotoPlay::OnOpen(const UIArgs& args) {
     UIBase::OnOpen(args);
+    AudioManager::inst().PlayEffectMusic("Ready", false, 0.5f, 3);
     if (animator)
         animator->Play("countdown", 0, 0.0f);
     else

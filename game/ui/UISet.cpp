@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFieldTraits.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/CommonEx.h"
 #include "game/core/StateNameDefine.h"
 #include "game/core/StateRequest.h"
@@ -221,7 +222,7 @@ void UISet::SetSound(bool on) {
     SetPicture(SoundOnButton, At(onSprites, on ? 0 : 1));
     SetPicture(SoundOffButton, At(offSprites, on ? 1 : 0));
     AudioSwitches::SetEffectEnabled(on);
-    // The "ButtonSound" click plays here once the audio service has effects.
+    if (on) AudioManager::inst().PlayEffectMusic("ButtonSound", false, 0.5f, 3);
 }
 
 void UISet::OnLanguageChosen(int index) {

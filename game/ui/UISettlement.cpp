@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/CommonEx.h"
 #include "game/core/StateNameDefine.h"
 #include "game/core/StateRequest.h"
@@ -97,7 +98,7 @@ bool UISettlement::Interactable() const {
 void UISettlement::OnOpen(const UIArgs& args) {
     UIBase::OnOpen(args);
     if (group) group->interactable = false;
-    // The "Settlement" sound plays here once the audio service has effects.
+    AudioManager::inst().PlayEffectMusic("Settlement", false, 0.5f, 3);
     _enableNextStage = uiargs::Bool(args, 1);
     FillTexts();
     bool allPassed = GameArchive::inst().allChapterPassed();
