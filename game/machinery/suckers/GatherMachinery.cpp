@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Random.h"
@@ -63,6 +65,13 @@ void GatherMachinery::Gather() {
         seq.Insert(data.DelayTime,
                    engine::Tweens::Rotate(t, data.TargetEuler, data.Time).SetEase(RandomEase()));
     }
+    // Every object ends exactly in place, whatever its drawn ease gave on the last frame.
+    seq.OnComplete(Bound([this] {
+        for (const GatherData& data : gatherDatas)
+            if (engine::GameObject* go = data.Obj.Get())
+                go->transform()->SetPositionAndRotation(data.TargetPosition,
+                                                        glm::quat(glm::radians(data.TargetEuler)));
+    }));
     seq.SetAutoKill(false);
     seq = engine::Sequence(OwnTween(seq));
 }

@@ -117,6 +117,7 @@ TEST_F(GuidesTest, AGuideWallWhoseContactsCancelOutBouncesNothing) {
     RunFrames(1);
     rb->SetVelocity({1, 0, 0});
     RunFrames(1);
+    engine::LogCapture log;
     engine::Collision hit;
     hit.gameObject = ball;
     hit.rigidbody = rb;
@@ -128,6 +129,8 @@ TEST_F(GuidesTest, AGuideWallWhoseContactsCancelOutBouncesNothing) {
     const glm::vec3 v = rb->velocity();
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     EXPECT_NEAR(v.x, 1.0f, 1e-3f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "refused a non-finite"), 0u);  // no NaN reached physics
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'Wall'"), 1u);
 }
 
 class LightCounterTest : public mechtest::MechanismFixture {
