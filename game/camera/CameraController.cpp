@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Ease.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -92,11 +93,25 @@ void CameraController::LateUpdate() {
     _modifierResult.Reset();
     float dt = engine::Time::unscaledDeltaTime;
     if (follow) RunModifierStack(dt);
+    if (!ModifierResultFinite()) return;
     glm::vec3 lookAtPosition = target->position() + _modifierResult.target;
     if (!_glide.running) _lookAt = Smooth(_lookAt, lookAtPosition, smoothSpeed, dt);
     engine::Transform* self = transform();
     self->SetPosition(Smooth(self->position(), OffsetPosition(), smoothSpeed, dt));
     self->LookAt(_lookAt, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+bool CameraController::ModifierResultFinite() {
+    const CameraModifier& r = _modifierResult;
+    const bool finite = std::isfinite(r.target.x) && std::isfinite(r.target.y) && std::isfinite(r.target.z) &&
+                        std::isfinite(r.distance) && std::isfinite(r.elevation) && std::isfinite(r.angleY);
+    // The smoothing keeps its state: one bad frame let through would spoil the rest of the stage.
+    // The camera keeps its last good pose instead.
+    if (!finite && !_badModifierLogged)
+        engine::Log::Warning("CameraController",
+                             "a camera modifier gave a non-finite value; keeping the last pose");
+    _badModifierLogged = _badModifierLogged || !finite;
+    return finite;
 }
 
 void CameraController::PlaceAtOnce() {

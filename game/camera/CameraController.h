@@ -67,6 +67,8 @@ private:
     glm::vec3 OffsetPosition() const;
     void RunModifierStack(float deltaTime);
     void PlaceAtOnce();
+    // False (logged once) when the stack summed to a non-finite value this frame.
+    bool ModifierResultFinite();
     void StopTurn();
     void StopGlide();
     int FindModifier(const CameraModifier* modifier) const;
@@ -78,6 +80,7 @@ private:
     CameraModifier _modifierResult;
     std::vector<CameraModifierPtr> _modifierStack;
     int _stateListener = 0;
+    bool _badModifierLogged = false;
 
     // The yaw turn (advanced in the physics step) and the look-at glide (in the late frame).
     struct Turn {
