@@ -15,7 +15,7 @@
 #include "game/machinery/framework/AnimatorProxy.h"
 #include "game/machinery/framework/MachineryDefine.h"
 #include "game/machinery/framework/TriggerProxy.h"
-#include "game/mechanisms/boss/CameraShakeModifier.h"
+#include "game/camera/CameraShakeModifier.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
