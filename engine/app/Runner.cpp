@@ -71,6 +71,13 @@ void ToggleFullscreen(SDL_Window* window, bool fullscreen) {
     static int windowedWidth = 0, windowedHeight = 0;
     if (!fullscreen) {
         SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        // The window is first made as large as its display itself: without a window manager the
+        // full-screen request alone leaves it at its old size.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
