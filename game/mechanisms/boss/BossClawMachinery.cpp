@@ -10,12 +10,12 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/CameraShakeModifier.h"
 #include "game/data/LanguageDefine.h"
 #include "game/data/LanguageManager.h"
 #include "game/machinery/framework/AnimatorProxy.h"
 #include "game/machinery/framework/MachineryDefine.h"
 #include "game/machinery/framework/TriggerProxy.h"
-#include "game/camera/CameraShakeModifier.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
