@@ -137,8 +137,8 @@ save("_UIGame", node("_UIGame", [FULL(), {"type": "UIGame"}], [
 
 # ---- countdown: the animator plays "countdown" and calls OnCountdownEnd at its end
 def step_active(t0, t1, length):
-    keys = [[0, 0]]
-    if t0 > 0: keys += [[t0 - 0.001, 0]]
+    # Key times strictly increase: a number shown from the start has no hidden key at 0.
+    keys = [[0, 0], [t0 - 0.001, 0]] if t0 > 0 else []
     keys += [[t0, 1], [t1 - 0.001, 1], [t1, 0]]
     if t1 < length: keys += [[length, 0]]
     return keys
@@ -146,7 +146,8 @@ clip = {"name": "countdown", "length": 3.2, "loop": False, "curves": [], "events
 for i, n in enumerate(["3", "2", "1", "GO"]):
     t0, t1 = i * 0.8, (i + 1) * 0.8
     clip["curves"].append({"path": "Numbers/" + n, "property": "active", "curve": step_active(t0, t1, 3.2)})
-    s = [[0, 1.6], [t0, 1.6], [t0 + 0.25, 1.0], [t1, 0.9], [3.2, 0.9]] if t0 > 0 else [[0, 1.6], [0.25, 1.0], [t1, 0.9], [3.2, 0.9]]
+    s = [[0, 1.6], [t0, 1.6], [t0 + 0.25, 1.0], [t1, 0.9]] if t0 > 0 else [[0, 1.6], [0.25, 1.0], [t1, 0.9]]
+    if t1 < 3.2: s.append([3.2, 0.9])
     clip["curves"].append({"path": "Numbers/" + n, "property": "localScale", "x": s, "y": s, "z": [[0, 1]]})
 json.dump({"name": "GotoPlay", "clips": {"countdown": clip},
            "layers": [{"name": "Base Layer", "defaultState": "idle",
