@@ -53,7 +53,7 @@ TEST(TcpClient, SendsAndReceivesThenSeesThePeerClose) {
 TEST(TcpClient, AReceiveNeverWritesPastTheBufferItIsGiven) {
     ScriptedServer server([](ScriptedPeer& peer) { peer.Send(std::string(1000, 'x')); });
     TcpClient client;
-    ASSERT_TRUE(client.Connect("localhost", server.Port(), 3));
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), 3));
     std::array<std::uint8_t, 40> buffer{};
     std::size_t total = 0;
     for (int i = 0; i < 200 && total < 1000; ++i) {
