@@ -24,6 +24,7 @@
 #include "game/story/ComicManager.h"
 #include "game/story/TalkManager.h"
 #include "game/timing/TimerManager.h"
+#include "game/ui/GuideScreenHooks.h"
 #include "game/ui/TextFormat.h"
 #include "game/ui/UIFailureReson.h"
 #include "game/ui/UIGame.h"
@@ -64,6 +65,7 @@ engine::Routine State_Stage::Load(StageEntry entry) {
                    EUILayer::Top, {static_cast<FailureReason>(reason), delay, text}) != nullptr;
     };
     InstallStoryHooks();
+    GuideScreenHooks::Install();
     _stateChangedId =
         StageManager::inst().StateChanged.AddListener([this](StageState s) { OnStageStateChanged(s); });
     co_await StageManager::inst().Enter(stageConfig, entry.enableNextStage, entry.directPlay);
@@ -98,6 +100,7 @@ void State_Stage::Exit() {
     if (_stateChangedId) StageManager::inst().StateChanged.RemoveListener(_stateChangedId);
     _stateChangedId = 0;
     ClearStoryHooks();
+    GuideScreenHooks::Clear();
     engine::Physics::autoSimulation = true;
     engine::AssetStore::Get().UnloadUnused();
 }

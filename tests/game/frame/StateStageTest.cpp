@@ -6,7 +6,10 @@
 #include "game/frame/GameBoot.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Launch.h"
+#include "game/machinery/guides/GuideScreens.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/UIGuideArrow.h"
+#include "game/ui/UIManager.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;
@@ -55,6 +58,18 @@ TEST_F(StateStageTest, APassDuringThePauseBeforeTheResetStaysPassed) {
     Stage().Passed();
     RunSeconds(3.0f);
     EXPECT_EQ(Stage().state(), StageState::Passed);
+}
+
+// Guides reach the arrow screen only while a stage is played: leaving it takes the hooks away.
+TEST_F(StateStageTest, GuidesOpenTheArrowScreenWhileTheStageIsPlayed) {
+    ASSERT_TRUE(GuideScreens::openGuideArrow);
+    GuideScreens::openGuideArrow(-1, glm::vec2(1.0f, 0.0f), nullptr, false);
+    EXPECT_TRUE(UIManager::inst().IsOpen<UIGuideArrow>());
+    GameManager::inst().SwitchState(StateNameDefine::Main);
+    RunFrames(3);
+    EXPECT_FALSE(UIManager::inst().IsOpen<UIGuideArrow>());
+    EXPECT_FALSE(GuideScreens::openGuideArrow);
+    EXPECT_FALSE(GuideScreens::bossHealthBarOpen);
 }
 
 }  // namespace
