@@ -19,14 +19,12 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/PictureRendering.h"
 
 namespace {
 
@@ -35,12 +33,8 @@ using testsupport::FractionBeyond;
 using testsupport::KeepForLooking;
 using testsupport::LoadPng;
 using testsupport::Picture;
-using testsupport::UpdatingPictures;
-using testsupport::WriteReference;
 
 constexpr int kWidth = 1280, kHeight = 720;
-// Beyond the channel tolerance, a small share of pixels (edges) may differ.
-constexpr double kMaxFractionOver = 0.002;
 // A picture missing the ball or the floor differs beyond the tolerance in at least this share of
 // the pixels where that thing is drawn.
 constexpr double kMinFractionMissing = 0.5;
@@ -58,19 +52,11 @@ class StagePictureTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::defaultLevel);
-        engine::RenderSettings::Reset();
-        engine::RenderOptions options;
-        options.backend = engine::RenderBackend::Headless;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options))
+        if (!testsupport::StartPictureRenderer(kWidth, kHeight))
             GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
-        engine::RenderSystem::Get().Shutdown();
-        engine::RenderSettings::Reset();
+        testsupport::StopPictureRenderer();
         GameFixture::TearDown();
     }
 
@@ -102,10 +88,7 @@ protected:
         floorBox = FloorBox(*camera, *floor);
         floor->gameObject()->SetActive(withFloor);
 
-        engine::RenderSystem& render = engine::RenderSystem::Get();
-        render.RenderFrame();
-        render.GetDevice().ReadPixels(p.rgba, p.width, p.height);
-        return p;
+        return testsupport::DrawPicture();
     }
 
     static engine::Transform* FindInScene(const std::string& path) {
@@ -169,17 +152,7 @@ TEST_F(StagePictureTest, FirstStageAtTheStartMatchesItsReferencePicture) {
     Picture picture = DrawStage(true, true);
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
-    if (UpdatingPictures()) {
-        ASSERT_TRUE(WriteReference(kReference, picture));
-    }
-    Picture reference;
-    ASSERT_TRUE(LoadPng(kReference, reference))
-        << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kReference;
-    double over = FractionBeyond(picture, reference);
-    EXPECT_LE(over, kMaxFractionOver)
-        << "the stage's picture changed (" << over * 100
-        << "% of pixels); drawn: " << KeepForLooking(picture, "stage_1_1.actual.png")
-        << "; when the stage changed on purpose, regenerate the reference";
+    testsupport::ExpectMatchesReference(picture, kReference, "stage_1_1");
 }
 
 TEST_F(StagePictureTest, PictureWithoutTheBallOrTheFloorDiffersWhereTheyBelong) {
@@ -191,12 +164,12 @@ TEST_F(StagePictureTest, PictureWithoutTheBallOrTheFloorDiffersWhereTheyBelong) 
     ASSERT_GT(floorBox.Area(), 5000);
 
     Picture noBall = DrawStage(false, true);
-    EXPECT_GT(FractionBeyond(noBall, reference), kMaxFractionOver);
+    EXPECT_GT(FractionBeyond(noBall, reference), testsupport::kMaxPictureFractionOver);
     EXPECT_GE(FractionBeyond(noBall, reference, ballBox), kMinFractionMissing)
         << "without the ball: " << KeepForLooking(noBall, "stage_1_1.noball.png");
 
     Picture noFloor = DrawStage(true, false);
-    EXPECT_GT(FractionBeyond(noFloor, reference), kMaxFractionOver);
+    EXPECT_GT(FractionBeyond(noFloor, reference), testsupport::kMaxPictureFractionOver);
     EXPECT_GE(FractionBeyond(noFloor, reference, floorBox), kMinFractionMissing)
         << "without the floor: " << KeepForLooking(noFloor, "stage_1_1.nofloor.png");
     // The ball is still there where it was.

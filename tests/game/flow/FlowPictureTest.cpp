@@ -12,9 +12,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,6 +24,7 @@
 #include "game/ui/UIManager.h"
 #include "tests/game/ui/UIFixture.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/PictureRendering.h"
 
 using namespace game;
 using testsupport::Box;
@@ -38,8 +36,6 @@ using testsupport::Picture;
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-// Beyond the channel tolerance, a small share of pixels (edges) may differ.
-constexpr double kMaxFractionOver = 0.002;
 // A picture with the screen closed differs beyond the tolerance in at least this share of the
 // pixels where the screen's parts are drawn.
 constexpr double kMinFractionMissing = 0.3;
@@ -53,19 +49,11 @@ protected:
         UIFixture::SetUp();
         // The canvases follow the off-screen buffer, as they follow the window in the game.
         engine::Canvas::SetScreenSizeOverride({0.0f, 0.0f});
-        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::defaultLevel);
-        engine::RenderSettings::Reset();
-        engine::RenderOptions options;
-        options.backend = engine::RenderBackend::Headless;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options))
+        if (!testsupport::StartPictureRenderer(kWidth, kHeight))
             GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
-        engine::RenderSystem::Get().Shutdown();
-        engine::RenderSettings::Reset();
+        testsupport::StopPictureRenderer();
         UIFixture::TearDown();
     }
 
@@ -101,13 +89,7 @@ protected:
         ASSERT_TRUE(ui().IsOpen<UIJoyStick>());
     }
 
-    static Picture Draw() {
-        Picture p;
-        engine::RenderSystem& render = engine::RenderSystem::Get();
-        render.RenderFrame();
-        render.GetDevice().ReadPixels(p.rgba, p.width, p.height);
-        return p;
-    }
+    static Picture Draw() { return testsupport::DrawPicture(); }
 
     // Where a UI element is on the screen, in picture pixels (rows top first).
     static Box BoxOf(engine::Component* c) {
@@ -128,21 +110,10 @@ protected:
         return b;
     }
 
-    // Compares with the reference (taking the picture as the reference when updating).
     static void ExpectMatches(const Picture& picture, const std::string& reference, const std::string& name) {
         ASSERT_EQ(picture.width, kWidth);
         ASSERT_EQ(picture.height, kHeight);
-        if (testsupport::UpdatingPictures()) {
-            ASSERT_TRUE(testsupport::WriteReference(reference, picture));
-        }
-        Picture expected;
-        ASSERT_TRUE(LoadPng(reference, expected))
-            << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
-        double over = FractionBeyond(picture, expected);
-        EXPECT_LE(over, kMaxFractionOver)
-            << "the picture changed (" << over * 100
-            << "% of pixels); drawn: " << KeepForLooking(picture, name + ".actual.png")
-            << "; when the screen changed on purpose, regenerate the reference";
+        testsupport::ExpectMatchesReference(picture, reference, name);
     }
 };
 
@@ -166,7 +137,7 @@ TEST_F(FlowPictureTest, WithoutTheStartScreenThePictureDiffersWhereItIs) {
     RunFrames(60);  // any fade out has ended
     ASSERT_FALSE(ui().IsOpen<UIGameLoading>());
     Picture closed = Draw();
-    EXPECT_GT(FractionBeyond(closed, reference), kMaxFractionOver);
+    EXPECT_GT(FractionBeyond(closed, reference), testsupport::kMaxPictureFractionOver);
     EXPECT_GE(FractionBeyond(closed, reference, logo), kMinFractionMissing)
         << "without the start screen: " << KeepForLooking(closed, "start_screen.closed.png");
     EXPECT_GE(FractionBeyond(closed, reference, start), kMinFractionMissing);
@@ -188,13 +159,13 @@ TEST_F(FlowPictureTest, WithoutTheHudThePictureDiffersWhereItIs) {
     Box joystick = BoxOf(ui().GetUI<UIJoyStick>()->circleTs.Get());
     ASSERT_GT(joystick.Area(), 5000);
     // The HUD as drawn matches here, so what differs below is the HUD's absence.
-    ASSERT_LE(FractionBeyond(Draw(), reference), kMaxFractionOver);
+    ASSERT_LE(FractionBeyond(Draw(), reference), testsupport::kMaxPictureFractionOver);
 
     ui().CloseUI<UIGame>();
     ui().CloseUI<UIJoyStick>();
     ASSERT_FALSE(ui().IsOpen<UIGame>());
     Picture closed = Draw();
-    EXPECT_GT(FractionBeyond(closed, reference), kMaxFractionOver);
+    EXPECT_GT(FractionBeyond(closed, reference), testsupport::kMaxPictureFractionOver);
     EXPECT_GE(FractionBeyond(closed, reference, reset), kMinFractionMissing)
         << "without the HUD: " << KeepForLooking(closed, "stage_hud.closed.png");
     EXPECT_GE(FractionBeyond(closed, reference, settings), kMinFractionMissing);

@@ -10,9 +10,6 @@
 #include <chrono>
 #include <string>
 
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -33,18 +30,15 @@
 #include "game/ui/UISettlement.h"
 #include "tests/game/ui/UIFixture.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/PictureRendering.h"
 #include "tests/support/TestSupport.h"
 
 using namespace game;
-using testsupport::FractionBeyond;
-using testsupport::KeepForLooking;
-using testsupport::LoadPng;
 using testsupport::Picture;
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr double kMaxFractionOver = 0.002;
 
 enum class Screen { Settlement, Chapters, Menu };
 struct Shot {
@@ -58,19 +52,11 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         engine::Canvas::SetScreenSizeOverride({0.0f, 0.0f});
-        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::defaultLevel);
-        engine::RenderSettings::Reset();
-        engine::RenderOptions options;
-        options.backend = engine::RenderBackend::Headless;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options))
+        if (!testsupport::StartPictureRenderer(kWidth, kHeight))
             GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
-        engine::RenderSystem::Get().Shutdown();
-        engine::RenderSettings::Reset();
+        testsupport::StopPictureRenderer();
         UIFixture::TearDown();
     }
     UIManager& ui() { return UIManager::inst(); }
@@ -93,13 +79,7 @@ protected:
         ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 20.0f));
         RunSeconds(0.6f);
     }
-    static Picture Draw() {
-        Picture p;
-        engine::RenderSystem& render = engine::RenderSystem::Get();
-        render.RenderFrame();
-        render.GetDevice().ReadPixels(p.rgba, p.width, p.height);
-        return p;
-    }
+    static Picture Draw() { return testsupport::DrawPicture(); }
 };
 
 TEST_P(LoopPicturesTest, MatchesItsReferencePicture) {
@@ -140,16 +120,7 @@ TEST_P(LoopPicturesTest, MatchesItsReferencePicture) {
     reference += shot.name;
     reference += ".png";
     ASSERT_EQ(picture.width, kWidth);
-    if (testsupport::UpdatingPictures()) {
-        ASSERT_TRUE(testsupport::WriteReference(reference, picture));
-    }
-    Picture expected;
-    ASSERT_TRUE(LoadPng(reference, expected))
-        << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
-    double over = FractionBeyond(picture, expected);
-    EXPECT_LE(over, kMaxFractionOver)
-        << "the picture changed (" << over * 100
-        << "% of pixels); drawn: " << KeepForLooking(picture, std::string(shot.name) + ".actual.png");
+    testsupport::ExpectMatchesReference(picture, reference, shot.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,9 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/StageHooks.h"
@@ -26,17 +23,14 @@
 #include "game/ui/UITools.h"
 #include "tests/game/ui/UIFixture.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/PictureRendering.h"
 
 using namespace game;
-using testsupport::FractionBeyond;
-using testsupport::KeepForLooking;
-using testsupport::LoadPng;
 using testsupport::Picture;
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr double kMaxFractionOver = 0.002;
 
 std::string Reference(const std::string& name) {
     return (std::filesystem::path(ROLLWORK_FIXTURES_DIR) / "render" / (name + ".png")).string();
@@ -48,19 +42,11 @@ protected:
         UIFixture::SetUp();
         StageHooks::skipStory = false;
         engine::Canvas::SetScreenSizeOverride({0.0f, 0.0f});
-        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::defaultLevel);
-        engine::RenderSettings::Reset();
-        engine::RenderOptions options;
-        options.backend = engine::RenderBackend::Headless;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRendering = true;
-        if (!engine::RenderSystem::Get().Init(options))
+        if (!testsupport::StartPictureRenderer(kWidth, kHeight))
             GTEST_SKIP() << "no OpenGL through EGL on this machine";
     }
     void TearDown() override {
-        engine::RenderSystem::Get().Shutdown();
-        engine::RenderSettings::Reset();
+        testsupport::StopPictureRenderer();
         UIFixture::TearDown();
     }
     UIManager& ui() { return UIManager::inst(); }
@@ -68,27 +54,11 @@ protected:
         Script(Tap(0.0, {kWidth * 0.5f, kHeight * 0.5f}));
         RunSeconds(0.15f);
     }
-    static Picture Draw() {
-        Picture p;
-        engine::RenderSystem& render = engine::RenderSystem::Get();
-        render.RenderFrame();
-        render.GetDevice().ReadPixels(p.rgba, p.width, p.height);
-        return p;
-    }
+    static Picture Draw() { return testsupport::DrawPicture(); }
     static void ExpectMatches(const Picture& picture, const std::string& name) {
         ASSERT_EQ(picture.width, kWidth);
         ASSERT_EQ(picture.height, kHeight);
-        const std::string reference = Reference(name);
-        if (testsupport::UpdatingPictures()) {
-            ASSERT_TRUE(testsupport::WriteReference(reference, picture));
-        }
-        Picture expected;
-        ASSERT_TRUE(LoadPng(reference, expected))
-            << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << reference;
-        double over = FractionBeyond(picture, expected);
-        EXPECT_LE(over, kMaxFractionOver)
-            << "the picture changed (" << over * 100
-            << "% of pixels); drawn: " << KeepForLooking(picture, name + ".actual.png");
+        testsupport::ExpectMatchesReference(picture, Reference(name), name);
     }
 };
 
