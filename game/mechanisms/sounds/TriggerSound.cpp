@@ -40,4 +40,9 @@ void TriggerSound::OnTriggerExit(engine::Collider* other) {
     if (engine::AudioSource* source = audioSource.Get()) source->Stop();
 }
 
+void TriggerSound::CheckMachineryValid(MachineryReport& report) {
+    if (!gameObject()->GetComponent<engine::AudioSource>())
+        report.Problem("", "no AudioSource on its object: it has nothing to play");
+}
+
 }  // namespace game

@@ -20,6 +20,7 @@ public:
     void OnInit(PartManager* mgr, PartEntity* pe) override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
+    void CheckMachineryValid(MachineryReport& report) override;
 };
 
 }  // namespace game

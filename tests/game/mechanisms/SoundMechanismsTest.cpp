@@ -71,6 +71,14 @@ TEST_F(SoundMechanismsTest, AMovingPartSoundsWhileTheBallStaysAndItMoves) {
     ball->transform()->SetPosition({0, 20, 0});  // leaves
     RunSeconds(0.1f);
     EXPECT_FALSE(source->isPlaying());
+
+    // Without a source the stage checker says so.
+    game::MachineryReport report;
+    sound->CheckMachineryValid(report);
+    EXPECT_TRUE(report.findings.empty());
+    engine::DestroyImmediate(source);
+    sound->CheckMachineryValid(report);
+    EXPECT_EQ(report.findings.size(), 1u);
 }
 
 engine::Collision HitBy(engine::GameObject* other) {
