@@ -1,6 +1,6 @@
 // The ball on the shipped stages' surfaces: rolling fast over the first stage's paved floor plays
-// the ball's stone rolling clip, over its wooden beam the wood one, counted by the audio service
-// on the silent back end.
+// the ball's stone rolling clip, over its wooden beam the wood one, and a drop onto the floor its
+// stone impact, counted by the audio service on the silent back end.
 #include <gtest/gtest.h>
 
 #include "engine/app/MainLoop.h"
@@ -50,6 +50,10 @@ TEST_F(StageSurfaceSoundTest, TheBallRollingOnTheFirstStageSoundsLikeWhatItRolls
         engine::DestroyImmediate(ball);
         RunSeconds(1.5f);  // the clip ends and the next may start
     }
+    // Dropped from 2 m onto the paved floor: an impact on stone, at the floor.
+    engine::GameObject* ball = StageAssets::InstantiateMachineryBase(StageSetting::WoodBallAsset);
+    ball->transform()->SetPosition({0.0f, 2.5f, 6.0f});
+    EXPECT_TRUE(RunUntil([&] { return AudioManager::inst().PlayingCount("Hit_Wood_Stone") > 0; }, 1.5f));
 }
 
 }  // namespace
