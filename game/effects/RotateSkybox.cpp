@@ -22,6 +22,7 @@ float RotateSkybox::Wrap(float angle, float degrees) {
 void RotateSkybox::Start() {
     const engine::MaterialPtr& sky = engine::RenderSettings::skybox;
     if (!sky || !sky->HasProperty(engine::Material::Id().rotation)) return;
+    _replaced = sky;
     skyboxMaterial = std::make_shared<engine::Material>(*sky);
     engine::RenderSettings::skybox = skyboxMaterial;
     skyboxAngle = Wrap(skyboxMaterial->GetFloat(engine::Material::Id().rotation), 0.0f);
@@ -31,6 +32,12 @@ void RotateSkybox::Update() {
     if (!skyboxMaterial) return;
     skyboxAngle = Wrap(skyboxAngle, skyboxRotateSpeed * engine::Time::deltaTime);
     skyboxMaterial->SetFloat(engine::Material::Id().rotation, skyboxAngle);
+}
+
+void RotateSkybox::OnDestroy() {
+    // Only while the sky is still ours: a later scene may have put its own in place.
+    if (skyboxMaterial && engine::RenderSettings::skybox == skyboxMaterial)
+        engine::RenderSettings::skybox = _replaced;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // A slowly turning sky. At start it gives the scene its own copy of the sky material (the shared
-// one is left as it is) and then turns that copy's "_Rotation" a little each frame. A sky with no
-// rotation property is left alone.
+// one is left as it is) and then turns that copy's "_Rotation" a little each frame; when it goes
+// (the stage is left) the sky it replaced comes back. A sky with no rotation property is left
+// alone.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,10 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<engine::Material> _replaced;
 };
 
 }  // namespace game

@@ -80,6 +80,9 @@ TEST_F(SceneEffectsTest, TheSkyTurnsAnOwnCopyAndItsAngleStaysInRange) {
     EXPECT_EQ(sky->GetFloat("_Rotation"), 350.0f);   // the shared one is untouched
     EXPECT_NEAR(turning->skyboxAngle, 20.0f, 1.0f);  // past 360, wrapped
     EXPECT_FLOAT_EQ(turning->skyboxMaterial->GetFloat("_Rotation"), turning->skyboxAngle);
+    engine::Destroy(turning->gameObject());  // the stage is left: its sky goes back
+    RunFrames(1);
+    EXPECT_EQ(engine::RenderSettings::skybox, sky);
 
     for (float speed : {-0.3f, -725.0f, 1000.0f}) {
         float angle = 0.0f;
