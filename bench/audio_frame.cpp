@@ -1,17 +1,27 @@
 // A frame with ten looping sounds playing (positional and flat, in the sound group): the audio
 // system hands every source's gain, loop and place and the listener's place to the back end.
-// "allocs_per_frame" counts heap allocations in a steady frame; it should be 0. Runs on the
-// null back end, or on OpenAL's loopback device with --loopback (the OpenAL calls, no mixing).
+// BM_AudioStageFrameTenSounds plays the same ten sounds over a frame of play on the first stage,
+// the ball rolling round on its sounding floor (its rolling sound asked for every step, its
+// listener following it). "allocs_per_frame" counts heap allocations in a steady frame; it
+// should be 0. Runs on the null back end, or on OpenAL's loopback device with --loopback (the
+// OpenAL calls, no mixing).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+
+#include <cmath>
 
 #include "bench/support/GameBoot.h"
 #include "engine/app/MainLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TypeBuilder.h"
 #include "game/audio/AudioManager.h"
+#include "game/ball/BallEntity.h"
+#include "game/data/StageConfig.h"
+#include "game/stage/StageManager.h"
+#include "game/timing/TimerManager.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -48,6 +58,99 @@ void BM_AudioFrameTenSounds(benchmark::State& state) {
     engine::AudioSystem::Get().Shutdown();
 }
 BENCHMARK(BM_AudioFrameTenSounds)->Unit(benchmark::kMicrosecond);
+
+// Forwards the frame, late and fixed calls to the timers, as the entry component does.
+class AudioBenchDriver : public engine::Behaviour {
+    ENGINE_COMPONENT(AudioBenchDriver)
+public:
+    void Update() override { game::TimerManager::inst().Update(); }
+    void LateUpdate() override { game::TimerManager::inst().LateUpdate(); }
+    void FixedUpdate() override { game::TimerManager::inst().FixedUpdate(); }
+};
+ENGINE_REGISTER(AudioBenchDriver, engine::Behaviour) {
+    type.ExecutionOrder(-1000);
+}
+
+bool EnterFirstStage() {
+    benchsupport::BootForStage();
+    if (loopback) engine::AudioSystem::Get().Init(engine::AudioBackend::Loopback, 44100);
+    game::AudioManager::inst().Init();
+    for (int i = 0; i < 3; ++i) engine::MainLoop::Get().Frame(kFrame);
+    engine::GameObject* host = engine::GameObject::Create("AudioBenchDriver");
+    engine::DontDestroyOnLoad(host);
+    auto* driver = host->AddComponent<AudioBenchDriver>();
+    static game::StageConfig record;
+    record.id = 1;
+    record.scene = "Stage_1_1";
+    game::StageManager& stage = game::StageManager::inst();
+    stage.StateChanged.AddListener([](game::StageState s) {
+        if (s == game::StageState::Loaded) game::StageManager::inst().Play(true);
+    });
+    engine::StartRoutine(driver, stage.Enter(&record, false, false));
+    for (int i = 0; i < 300 && stage.state() != game::StageState::Playing; ++i)
+        engine::MainLoop::Get().Frame(kFrame);
+    return stage.state() == game::StageState::Playing;
+}
+
+// Circles on the first floor, fast enough to be heard rolling.
+void Steer(int frame) {
+    game::StageManager& stage = game::StageManager::inst();
+    float a = static_cast<float>(frame) * 0.03f;
+    stage.forceAngle = a;
+    stage.forceDirection = glm::vec2(std::cos(a), std::sin(a)) * 0.5f;
+    if (game::BallEntity* ball = stage.currentBall()) {
+        glm::vec3 p = ball->transform()->position();
+        if (p.y < -1.0f || std::fabs(p.x) > 2.5f || p.z < -1.0f || p.z > 12.0f) {
+            ball->transform()->SetPosition({0.0f, 0.6f, 5.0f});
+            ball->SetVelocity(glm::vec3(0.0f));
+        }
+    }
+}
+
+// state.range(0) looping sounds: 10 fill the cap, so the ball's rolling sound is asked for and
+// refused every step; with 9 it plays, and each time its one-shot clip ends a new source is made.
+void BM_AudioStageFrameTenSounds(benchmark::State& state) {
+    const int loops = static_cast<int>(state.range(0));
+    if (!EnterFirstStage()) {
+        state.SkipWithError("the stage did not start");
+        return;
+    }
+    game::AudioManager& audio = game::AudioManager::inst();
+    engine::GameObject* machine = engine::GameObject::Create("Machine");
+    const char* placed[] = {"WindSound", "rotate", "RotateMetal", "OpenDoor", "Capture"};
+    // None the stage plays itself (its start point's "SaveSound" would refuse a second within 0.5 s).
+    const char* carried[] = {"Misc_Lightning", "PushingButton", "ClosingButton", "Settlement", "ButtonSound"};
+    int playing = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (playing < loops &&
+            audio.PlayEffectMusicAtPosition(placed[i], {1.0f * i, 0.0f, 2.0f}, true, 0.0f, 3))
+            ++playing;
+        if (playing < loops &&
+            audio.PlaySound(audio.GetAudioClip(carried[i], false), machine->transform(), true, 0.0f))
+            ++playing;
+    }
+    if (playing != loops) {
+        state.SkipWithError("not all the looping sounds started");
+        return;
+    }
+    int frame = 0;
+    for (int i = 0; i < 200; ++i) {  // warm up the lists and caches, and get the ball rolling
+        Steer(frame++);
+        engine::MainLoop::Get().Frame(kFrame);
+    }
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        Steer(frame++);
+        long before = testsupport::AllocationCount();
+        engine::MainLoop::Get().Frame(kFrame);
+        allocations += testsupport::AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+    state.counters["sounds"] = audio.currentSoundCount;
+    engine::AudioSystem::Get().Shutdown();
+}
+BENCHMARK(BM_AudioStageFrameTenSounds)->Arg(10)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -41,6 +41,12 @@ glm::vec3 BallAudioController::Velocity() const {
     return body ? body->velocity() : glm::vec3(0.0f);
 }
 
+glm::vec3 BallAudioController::ApproachVelocity(const engine::Collision& collision) const {
+    // The event's relative velocity is the other side's minus the ball's.
+    glm::vec3 v = -collision.relativeVelocity;
+    return glm::dot(v, v) > 1e-8f ? v : Velocity();
+}
+
 bool BallAudioController::IsRoll(const engine::Collision& collision, glm::vec3& point) const {
     glm::vec3 normal(0.0f);
     if (collision.contacts.empty()) {
@@ -57,7 +63,7 @@ bool BallAudioController::IsRoll(const engine::Collision& collision, glm::vec3& 
         normal /= n;
     }
     // With no contacts and no relative velocity the normal is zero: the dot is 0, counted rolling.
-    return glm::dot(normal, Direction(Velocity())) > kRollingCosine;
+    return glm::dot(normal, Direction(ApproachVelocity(collision))) > kRollingCosine;
 }
 
 bool BallAudioController::Choose(const engine::Collision& collision, Kind kind,
@@ -87,7 +93,7 @@ void BallAudioController::OnCollisionEnter(const engine::Collision& collision) {
         if (Choose(collision, Kind::Roll, clip)) rollingAudio = clip;
         return;
     }
-    glm::vec3 v = Velocity();
+    glm::vec3 v = ApproachVelocity(collision);
     if (glm::dot(v, v) <= kLoudSpeedSquared) return;
     std::shared_ptr<engine::AudioClip> clip;
     if (Choose(collision, Kind::Hit, clip) && clip)

@@ -29,8 +29,14 @@ public:
     std::shared_ptr<engine::AudioClip> rollingAudio;
     engine::Ref<engine::AudioSource> audioSource;
 
-    // Rolling: the contact's normal does not face the motion by more than about 140 degrees.
+    // Rolling: the contact's normal does not face the motion by more than about 140 degrees. The
+    // motion is the ball's as it met the surface (see ApproachVelocity).
     bool IsRoll(const engine::Collision& collision, glm::vec3& point) const;
+    // The ball's velocity relative to what it touches, as it was before the step that made the
+    // contact. After the step a landing or a head-on hit has already lost the very speed and
+    // direction the impact test asks about, and every landing would count as rolling. Without a
+    // relative velocity, the ball's own velocity now.
+    glm::vec3 ApproachVelocity(const engine::Collision& collision) const;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;

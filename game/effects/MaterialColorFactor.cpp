@@ -31,6 +31,7 @@ ENGINE_REGISTER(MaterialColorCurve, game::MaterialColorFactor) {
 
 void MaterialColorFactor::StartFactor() {
     auto* renderer = gameObject()->GetComponent<engine::Renderer>();
+    _renderer = renderer;
     material = renderer ? renderer->material() : nullptr;
     int index = std::clamp(nameIndex, 0, 3);
     colorID = engine::Material::PropertyToID(_ColorNames[index]);
@@ -42,7 +43,17 @@ engine::Color MaterialColorFactor::CurrentColor() const {
     return (IsCustom ? CustomColor : initColor) * factor;
 }
 
+void MaterialColorFactor::FollowRendererMaterial() {
+    engine::Renderer* renderer = _renderer.Get();
+    if (!renderer || !material) return;
+    const std::shared_ptr<engine::Material>& now = renderer->material();
+    if (now == material) return;
+    material = now;
+    if (material) initColor = material->GetColor(colorID);
+}
+
 void MaterialColorFactor::ApplyFactor() {
+    FollowRendererMaterial();
     if (material) material->SetColor(colorID, CurrentColor());
 }
 

@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 class Material;
-}
+class Renderer;
+}  // namespace engine
 
 namespace game {
 
@@ -41,6 +43,12 @@ public:
 protected:
     void StartFactor();
     void ApplyFactor();
+
+private:
+    // Someone may give the renderer another material later (a ball changed at a start point or an
+    // exchanger): the factor then follows the new one and takes its colour as the start colour.
+    void FollowRendererMaterial();
+    engine::Ref<engine::Renderer> _renderer;
 };
 
 class MaterialColorCurve : public MaterialColorFactor {

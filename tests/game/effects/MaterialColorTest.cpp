@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/effects/MaterialColorFactor.h"
@@ -50,6 +52,25 @@ TEST_F(MaterialColorTest, SetCurveTakesTheCurvesLengthAndNeverDividesByZero) {
     curve->Update();
     EXPECT_TRUE(std::isfinite(curve->totalTime));
     EXPECT_TRUE(std::isfinite(curve->CurrentColor().r));
+}
+
+// A renderer given another material later (a ball changed at a start point) keeps its pulse: the
+// factor follows the new material and starts from its colour.
+TEST_F(MaterialColorTest, TheFactorFollowsAMaterialGivenLater) {
+    engine::GameObject* ball = engine::GameObject::Create("Ball");
+    auto* renderer = ball->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(engine::Material::Create(engine::ShaderKind::Standard, "Wood"));
+    auto* factor = ball->AddComponent<MaterialColorFactor>();
+    factor->nameIndex = 1;
+    factor->value = 1.0f;  // 1.2 times
+    factor->Start();
+    auto stone = engine::Material::Create(engine::ShaderKind::Standard, "Stone");
+    stone->SetColor("_Color", {0.5f, 0.5f, 0.5f, 1.0f});
+    renderer->SetMaterial(std::make_shared<engine::Material>(*stone));
+    factor->Update();
+    EXPECT_NEAR(renderer->material()->GetColor("_Color").r, 0.6f, 1e-5f);
+    factor->Update();  // from the start colour, not compounding
+    EXPECT_NEAR(renderer->material()->GetColor("_Color").r, 0.6f, 1e-5f);
 }
 
 }  // namespace
