@@ -91,7 +91,8 @@ struct PostgresScoreStore::Session {
     PGresult* Run(const char* name, int count, const char* const* values) {
         PGresult* result = PQexecPrepared(connection, name, count, values, nullptr, nullptr, 0);
         ExecStatusType status = PQresultStatus(result);
-        if ((status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) || PQstatus(connection) == CONNECTION_OK)
+        if ((status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) ||
+            PQstatus(connection) == CONNECTION_OK)
             return result;
         PQclear(result);
         engine::Log::WarningF(kTag, "the database connection was lost ({}); connecting again", Error());

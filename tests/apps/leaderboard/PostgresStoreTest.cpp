@@ -50,8 +50,8 @@ std::vector<std::string> RequestTable() {
         Store(101, 1, "Ann", 80.5, 90),
         Store(101, 2, "小明", 70.25, 90),
         Store(101, 3, "Cy", 50, 75),
-        Store(101, 3, "Cy", 40, 60),     // worse: ignored
-        Store(101, 1, "Ann2", 99, 95),   // better: replaces name, time and score
+        Store(101, 3, "Cy", 40, 60),       // worse: ignored
+        Store(101, 1, "Ann2", 99, 95),     // better: replaces name, time and score
         Store(101, 2, "小明", 70.25, 90),  // the same again: no change
         Best(101),
         Store(5, 10, "first", 30.5, 40),
@@ -109,10 +109,17 @@ TEST_F(PostgresStore, GivesTheSameRepliesAsSqliteToTheSameRequests) {
     EXPECT_EQ(postgres, sqlite);
     // And both are the ranking expected, not merely the same.
     EXPECT_EQ(sqlite[1], Message("RL{\"ID\":5,\"L\":["
-                                 "{\"G\":\"" + Guid(13) + "\",\"N\":\"fast\",\"R\":50,\"T\":30.25},"
-                                 "{\"G\":\"" + Guid(10) + "\",\"N\":\"first\",\"R\":50,\"T\":30.5},"
-                                 "{\"G\":\"" + Guid(11) + "\",\"N\":\"second\",\"R\":50,\"T\":30.5},"
-                                 "{\"G\":\"" + Guid(12) + "\",\"N\":\"third\",\"R\":50,\"T\":30.5}]}"));
+                                 "{\"G\":\"" +
+                                 Guid(13) +
+                                 "\",\"N\":\"fast\",\"R\":50,\"T\":30.25},"
+                                 "{\"G\":\"" +
+                                 Guid(10) +
+                                 "\",\"N\":\"first\",\"R\":50,\"T\":30.5},"
+                                 "{\"G\":\"" +
+                                 Guid(11) +
+                                 "\",\"N\":\"second\",\"R\":50,\"T\":30.5},"
+                                 "{\"G\":\"" +
+                                 Guid(12) + "\",\"N\":\"third\",\"R\":50,\"T\":30.5}]}"));
     auto three = nlohmann::json::parse(sqlite[5].substr(2, sqlite[5].size() - 3));
     EXPECT_EQ(three["L"].size(), 20u);
     EXPECT_EQ(sqlite[3], Message("RL{\"ID\":-1,\"L\":[]}"));
@@ -163,7 +170,8 @@ TEST_F(PostgresStore, AFailedConnectionIsLoggedWithoutThePassword) {
     std::string missing = "postgresql://rollwork:hunter2secret@127.0.0.1:" + std::to_string(cluster->port()) +
                           "/no_such_database";
     EXPECT_EQ(leaderboard::PostgresScoreStore::Open(missing), nullptr);
-    EXPECT_EQ(leaderboard::PostgresScoreStore::Open("postgresql://rollwork:hunter2secret@127.0.0.1:1/x"), nullptr);
+    EXPECT_EQ(leaderboard::PostgresScoreStore::Open("postgresql://rollwork:hunter2secret@127.0.0.1:1/x"),
+              nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot connect to the PostgreSQL database"), 2u);
     EXPECT_FALSE(log.Contains("hunter2secret"));
     EXPECT_TRUE(log.Contains("no_such_database"));

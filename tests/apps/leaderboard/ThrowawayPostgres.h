@@ -29,11 +29,13 @@ public:
     ThrowawayPostgres() {
         std::filesystem::path bin = FindServerPrograms();
         if (bin.empty()) {
-            _problem = "no PostgreSQL server programs under /usr/lib/postgresql (Debian's postgresql package)";
+            _problem =
+                "no PostgreSQL server programs under /usr/lib/postgresql (Debian's postgresql package)";
             return;
         }
         if (geteuid() == 0 && !PickUnprivilegedUser()) {
-            _problem = "running as root and neither a \"postgres\" nor a \"nobody\" user to run the cluster as";
+            _problem =
+                "running as root and neither a \"postgres\" nor a \"nobody\" user to run the cluster as";
             return;
         }
         std::string pattern = (std::filesystem::path("/tmp") / "rollwork-pg-XXXXXX").string();
@@ -60,8 +62,8 @@ public:
             std::string options = "-c listen_addresses=127.0.0.1 -p " + std::to_string(_port) + " -k " +
                                   _dir.string() +
                                   " -c fsync=off -c shared_buffers=16MB -c dynamic_shared_memory_type=mmap";
-            _running = Run({_pgCtl, "start", "-w", "-t", "20", "-D", data, "-l", (_dir / "server.log").string(),
-                            "-o", options},
+            _running = Run({_pgCtl, "start", "-w", "-t", "20", "-D", data, "-l",
+                            (_dir / "server.log").string(), "-o", options},
                            30);
         }
         if (!_running) _problem = "the cluster did not start: " + Tail("server.log");
@@ -98,10 +100,12 @@ private:
         std::vector<std::filesystem::path> found;
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ec))
-            if (std::filesystem::exists(entry.path() / "bin" / "initdb")) found.push_back(entry.path() / "bin");
+            if (std::filesystem::exists(entry.path() / "bin" / "initdb"))
+                found.push_back(entry.path() / "bin");
         if (found.empty()) return {};
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-            return std::stoi(a.parent_path().filename().string()) < std::stoi(b.parent_path().filename().string());
+            return std::stoi(a.parent_path().filename().string()) <
+                   std::stoi(b.parent_path().filename().string());
         });
         return found.back();  // the newest major version
     }
@@ -148,7 +152,8 @@ private:
                 _exit(126);
             int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             int in = open("/dev/null", O_RDONLY);
-            if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(dir.c_str()) != 0)
+            if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 ||
+                chdir(dir.c_str()) != 0)
                 _exit(126);
             execv(argv[0], argv.data());
             _exit(127);
