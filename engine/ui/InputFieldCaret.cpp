@@ -63,7 +63,9 @@ float InputFieldCaret::CaretX(int index) const {
     const TextLayoutResult& shown = t->layout();
     float lineWidth = shown.lines.empty() ? 0.0f : shown.lines[0].width;
     int column = static_cast<int>(t->alignment) % 3;
-    float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - lineWidth) * 0.5f : r.x + r.width - lineWidth;
+    float x0 = column == 0   ? r.x
+               : column == 1 ? r.x + (r.width - lineWidth) * 0.5f
+                             : r.x + r.width - lineWidth;
     index = std::clamp(index, 0, static_cast<int>(_positions.size()) - 1);
     return x0 + _positions[static_cast<std::size_t>(index)];
 }
@@ -102,16 +104,16 @@ void InputFieldCaret::Populate(const UIDrawContext& ctx) {
     Color ink = t->drawColor();
     if (compositionEnd > compositionStart) {
         float thickness = std::max(1.0f, _lineHeight * 0.06f);
-        EmitQuad(ctx, {CaretX(compositionStart), bottom}, {CaretX(compositionEnd), bottom + thickness}, {0, 0},
-                 {1, 1}, nullptr, ink);
+        EmitQuad(ctx, {CaretX(compositionStart), bottom}, {CaretX(compositionEnd), bottom + thickness},
+                 {0, 0}, {1, 1}, nullptr, ink);
     }
     float x = CaretX(caretIndex);
     // Where the caret is on the screen, drawn or blinked off: the input method opens beside it.
     glm::vec2 a(ctx.localToScreen * glm::vec4(x, top, 0.0f, 1.0f));
     glm::vec2 b(ctx.localToScreen * glm::vec4(x + caretWidth, bottom, 0.0f, 1.0f));
     glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
-    _screenCaret = {static_cast<int>(lo.x), static_cast<int>(lo.y), std::max(1, static_cast<int>(hi.x - lo.x)),
-                    std::max(1, static_cast<int>(hi.y - lo.y))};
+    _screenCaret = {static_cast<int>(lo.x), static_cast<int>(lo.y),
+                    std::max(1, static_cast<int>(hi.x - lo.x)), std::max(1, static_cast<int>(hi.y - lo.y))};
     if (showCaret)
         EmitQuad(ctx, {x - caretWidth * 0.5f, bottom}, {x + caretWidth * 0.5f, top}, {0, 0}, {1, 1}, nullptr,
                  ink * color);

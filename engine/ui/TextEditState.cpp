@@ -21,13 +21,15 @@ std::string TextEditState::text() const {
 
 void TextEditState::SetText(std::string_view utf8) {
     _text = OneLine(Utf8::Decode(utf8));
-    if (characterLimit > 0 && length() > characterLimit) _text.resize(static_cast<std::size_t>(characterLimit));
+    if (characterLimit > 0 && length() > characterLimit)
+        _text.resize(static_cast<std::size_t>(characterLimit));
     _caret = _anchor = length();
     _composition.clear();
 }
 
 std::string TextEditState::selectedText() const {
-    return Utf8::Encode(std::u32string_view(_text).substr(selectionStart(), selectionEnd() - selectionStart()));
+    return Utf8::Encode(
+        std::u32string_view(_text).substr(selectionStart(), selectionEnd() - selectionStart()));
 }
 
 void TextEditState::SetCaret(int index, bool extend) {
@@ -107,8 +109,8 @@ void TextEditState::SetComposition(std::string_view utf8, int cursor) {
 std::string TextEditState::DisplayText() const {
     if (!composing()) return Utf8::Encode(_text);
     std::u32string shown = _text;
-    shown.replace(static_cast<std::size_t>(selectionStart()), static_cast<std::size_t>(selectionEnd() - selectionStart()),
-                  _composition);
+    shown.replace(static_cast<std::size_t>(selectionStart()),
+                  static_cast<std::size_t>(selectionEnd() - selectionStart()), _composition);
     return Utf8::Encode(shown);
 }
 

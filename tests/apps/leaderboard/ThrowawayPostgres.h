@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -99,15 +100,17 @@ private:
     static std::filesystem::path FindServerPrograms() {
         std::vector<std::filesystem::path> found;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ec))
-            if (std::filesystem::exists(entry.path() / "bin" / "initdb"))
-                found.push_back(entry.path() / "bin");
+        for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
+            std::string version = entry.path().filename().string();
+            bool number = !version.empty() && std::all_of(version.begin(), version.end(), ::isdigit);
+            if (number && std::filesystem::exists(entry.path() / "bin" / "initdb"))
+                found.push_back(entry.path());
+        }
         if (found.empty()) return {};
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-            return std::stoi(a.parent_path().filename().string()) <
-                   std::stoi(b.parent_path().filename().string());
+            return std::stoi(a.filename().string()) < std::stoi(b.filename().string());
         });
-        return found.back();  // the newest major version
+        return found.back() / "bin";  // the newest major version
     }
 
     bool PickUnprivilegedUser() {

@@ -36,7 +36,8 @@ protected:
     }
     // The screen point of the caret position before code point `index` (the field is centred).
     glm::vec2 AtIndex(int index) const {
-        return {540.0f + field->textComponent->gameObject()->GetComponent<InputFieldCaret>()->CaretX(index), 960.0f};
+        return {540.0f + field->textComponent->gameObject()->GetComponent<InputFieldCaret>()->CaretX(index),
+                960.0f};
     }
     static void Hold(KeyCode key, bool down) { Input::Inject(InputEvent::MakeKey(0.0, key, down)); }
     static bool Press(KeyCode key) { return EventSystem::current()->ProcessKeyDown(key); }
@@ -106,7 +107,8 @@ TEST_F(InputFieldTest, KeysEditByCodePointAndTheClipboardKeysCopyCutAndPaste) {
     TextInput::SetClipboardText("一二三四五");
     Chord(KeyCode::LeftControl, KeyCode::V);
     EXPECT_EQ(field->text(), "一二三");
-    EXPECT_EQ(changes, (std::vector<std::string>{"纸球ab", "纸球ab纸球", "纸球a纸球", "纸球a球", "", "一二三"}))
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"纸球ab", "纸球ab纸球", "纸球a纸球", "纸球a球", "", "一二三"}))
         << "moves and copies change nothing";
 }
 
