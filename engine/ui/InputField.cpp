@@ -2,6 +2,7 @@
 // pointer, the keys, the platform's text input and the caret graphic.
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -10,7 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Utf8Text.h"
 
 namespace engine {
 
@@ -61,6 +64,30 @@ void InputField::Show() {
     caret->compositionStart = _edit.composing() ? _edit.compositionStart() : 0;
     caret->compositionEnd = _edit.composing() ? _edit.compositionStart() + _edit.compositionLength() : 0;
     if (!_focused) caret->showCaret = false;
+    KeepCaretInView();
+}
+
+void InputField::KeepCaretInView() {
+    Text* t = textComponent.Get();
+    InputFieldCaret* caret = _caret.Get();
+    RectTransform* rt = t ? t->rectTransform() : nullptr;
+    if (!caret || !rt) return;
+    if (!_restKnown) {
+        _restX = rt->anchoredPosition.x;
+        _restKnown = true;
+    }
+    UIRect r = rt->rect();
+    float textWidth = caret->CaretX(Utf8::Length(t->text)) - r.x;
+    float scroll = 0.0f;
+    if (_focused && textWidth > r.width) {
+        // The caret stays within the field's width: slide only as far as it left the view.
+        float at = caret->CaretX(caret->caretIndex) - r.x;
+        scroll = std::clamp(_scroll, at + caret->caretWidth - r.width, at);
+        scroll = std::clamp(scroll, 0.0f, textWidth + caret->caretWidth - r.width);
+    }
+    if (scroll == _scroll) return;
+    _scroll = scroll;
+    rt->SetAnchoredPosition({_restX - _scroll, rt->anchoredPosition.y});
 }
 
 void InputField::Changed(bool notify) {

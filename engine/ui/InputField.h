@@ -5,7 +5,8 @@
 // (0: no limit); the caret moves by code point with Left/Right/Home/End, Shift extends the
 // selection; Backspace and Delete remove the selection or one code point; Ctrl+A/C/X/V select all,
 // copy, cut and paste. Return, Escape, a tap elsewhere or losing the selection ends the edit and
-// fires onEndEdit. Line breaks never enter the text.
+// fires onEndEdit. Line breaks never enter the text. A text wider than the field slides sideways to
+// keep the caret in view (give the field a RectMask2D and its Text no wrapping).
 #pragma once
 
 #include <string>
@@ -65,12 +66,16 @@ private:
     void Changed(bool notify);
     void Show();
     int IndexAtScreenPoint(glm::vec2 screenPoint) const;
+    void KeepCaretInView();
     InputFieldCaret* Caret();
     TextEditState _edit;
     std::string _text;
     bool _focused = false;
     Ref<InputFieldCaret> _caret;
     double _caretShownAt = 0.0;  // the blink restarts when the caret moves
+    float _scroll = 0.0f;        // how far the text is slid left, local units
+    float _restX = 0.0f;         // the text's anchored x when not slid
+    bool _restKnown = false;
     KeyCode _heldKey = KeyCode::None;
     double _repeatAt = 0.0;
 };

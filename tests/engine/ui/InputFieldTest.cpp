@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/TextInput.h"
 #include "engine/ui/InputField.h"
@@ -110,6 +111,25 @@ TEST_F(InputFieldTest, KeysEditByCodePointAndTheClipboardKeysCopyCutAndPaste) {
     EXPECT_EQ(changes,
               (std::vector<std::string>{"纸球ab", "纸球ab纸球", "纸球a纸球", "纸球a球", "", "一二三"}))
         << "moves and copies change nothing";
+
+    // A held Backspace repeats after a pause, and stops when let go.
+    field->characterLimit = 0;
+    field->SetText("abcdef");
+    Time::unscaledTime = 10.0;
+    Hold(KeyCode::Backspace, true);
+    Press(KeyCode::Backspace);
+    field->Update();
+    EXPECT_EQ(field->text(), "abcde");
+    Time::unscaledTime = 10.5;
+    field->Update();
+    Time::unscaledTime = 10.56;
+    field->Update();
+    EXPECT_EQ(field->text(), "abc");
+    Hold(KeyCode::Backspace, false);
+    Time::unscaledTime = 11.0;
+    field->Update();
+    EXPECT_EQ(field->text(), "abc");
+    Time::unscaledTime = 0.0;
 }
 
 TEST_F(InputFieldTest, TextInputIsOnWhileFocusedAndTheCompositionShowsAtTheCaret) {
@@ -163,4 +183,24 @@ TEST_F(InputFieldTest, TextInputIsOnWhileFocusedAndTheCompositionShowsAtTheCaret
     EXPECT_TRUE(TextInput::active());
     Press(KeyCode::Return);
     EXPECT_FALSE(TextInput::active());
+}
+
+TEST_F(InputFieldTest, ATextWiderThanTheFieldSlidesToKeepTheCaretInView) {
+    RectTransform* label = field->textComponent->rectTransform();
+    field->textComponent->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Tap({540, 960});
+    field->Append("纸球纸球纸球纸球纸球纸球纸球纸球纸球纸球");  // about 800 wide in a 600 field
+    auto* caret = field->textComponent->gameObject()->GetComponent<InputFieldCaret>();
+    auto caretOnScreen = [&] {
+        return 540.0f + label->anchoredPosition.x + caret->CaretX(caret->caretIndex);
+    };
+    EXPECT_LT(label->anchoredPosition.x, -100.0f) << "slid left";
+    EXPECT_LE(caretOnScreen(), 840.0f);
+    EXPECT_GT(caretOnScreen(), 700.0f) << "no further than needed";
+    Press(KeyCode::Home);
+    EXPECT_EQ(label->anchoredPosition.x, 0.0f);
+    EXPECT_GE(caretOnScreen(), 240.0f);
+    Press(KeyCode::End);
+    Press(KeyCode::Return);  // the edit ends: the text shows from its start
+    EXPECT_EQ(label->anchoredPosition.x, 0.0f);
 }
