@@ -1,23 +1,30 @@
 // The leaderboard server under load: 1,000 clients on loopback at once, each connecting, storing a
 // result ("S1") and asking for the stage's best 20 ("R20"). Reports requests per second, the 99th
 // percentile of a client's time from connect to reply, and the process's peak resident memory
-// (server and clients share the process, so it bounds the server's from above). SQLite store.
+// (server and clients share the process, so it bounds the server's from above; run one store per
+// process with --benchmark_filter, as the peak never goes down). With the SQLite store, and with
+// the PostgreSQL store on a throwaway cluster on 127.0.0.1 (or the database that
+// ROLLWORK_BENCH_POSTGRES names), whose server process's own peak is reported beside.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <libpq-fe.h>
 #include <algorithm>
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "apps/rollwork-leaderboard/LeaderboardServer.h"
+#include "apps/rollwork-leaderboard/PostgresScoreStore.h"
 #include "apps/rollwork-leaderboard/SqliteScoreStore.h"
 #include "engine/core/Log.h"
+#include "tests/apps/leaderboard/ThrowawayPostgres.h"
 
 namespace {
 
@@ -69,12 +76,53 @@ struct Client : std::enable_shared_from_this<Client> {
     std::string request, reply;
 };
 
-void BM_LeaderboardThousandClients(benchmark::State& state) {
+// The peak resident memory (VmHWM) of the database's server process serving the leaderboard, in
+// MiB; 0 when it cannot be read (another machine, another user).
+double PostgresBackendPeakMiB(const std::string& uri) {
+    PGconn* admin = PQconnectdb(uri.c_str());
+    double mib = 0;
+    PGresult* r =
+        PQexec(admin, "SELECT pid FROM pg_stat_activity WHERE application_name = 'rollwork-leaderboard'");
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
+        std::ifstream status(std::string("/proc/") + PQgetvalue(r, 0, 0) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0) mib = std::stod(line.substr(6)) / 1024.0;
+    }
+    PQclear(r);
+    PQfinish(admin);
+    return mib;
+}
+
+enum class StoreKind { Sqlite, Postgres };
+
+void BM_LeaderboardThousandClients(benchmark::State& state, StoreKind kind) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
     constexpr int kClients = 1000;
     auto database = std::filesystem::temp_directory_path() / "rollwork-bench-leaderboard.sqlite";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database.string() + suffix);
-    auto store = leaderboard::SqliteScoreStore::Open(database.string());
+    std::unique_ptr<rollwork::testing::ThrowawayPostgres> cluster;
+    std::string uri;
+    std::unique_ptr<leaderboard::ScoreStore> store;
+    if (kind == StoreKind::Sqlite) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database.string() + suffix);
+        store = leaderboard::SqliteScoreStore::Open(database.string());
+    } else {
+        if (const char* given = std::getenv("ROLLWORK_BENCH_POSTGRES")) {
+            uri = given;
+        } else {
+            cluster = std::make_unique<rollwork::testing::ThrowawayPostgres>();
+            if (!cluster->running()) {
+                state.SkipWithError(("no PostgreSQL cluster: " + cluster->problem()).c_str());
+                return;
+            }
+            uri = cluster->Uri();
+        }
+        store = leaderboard::PostgresScoreStore::Open(uri);
+    }
+    if (!store) {
+        state.SkipWithError("the store did not open");
+        return;
+    }
     asio::io_context serverIo(1);
     leaderboard::ServerOptions options;
     options.port = 0;
@@ -115,9 +163,20 @@ void BM_LeaderboardThousandClients(benchmark::State& state) {
     state.counters["p99_ms"] = p99 * 1000.0;
     state.counters["failed_clients"] = failed;
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database.string() + suffix);
+    if (kind == StoreKind::Postgres) {
+        state.counters["database_peak_rss_MiB"] = PostgresBackendPeakMiB(uri);
+    } else {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database.string() + suffix);
+    }
 }
-BENCHMARK(BM_LeaderboardThousandClients)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_LeaderboardThousandClients, sqlite, StoreKind::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_LeaderboardThousandClients, postgresql, StoreKind::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // rollwork-leaderboard: the leaderboard server. Listens on 127.0.0.1:6011 unless told otherwise
-// and keeps results in an SQLite file in its data folder (or the file --db names). SIGINT and
-// SIGTERM stop it cleanly: every stored result is already committed when it stops.
+// and keeps results in an SQLite file in its data folder (or the file --db names), or in a shared
+// PostgreSQL database when --db is a postgresql:// URI. SIGINT and SIGTERM stop it cleanly: every
+// stored result is already committed when it stops.
 #include <CLI/CLI.hpp>
 #include <asio.hpp>
 
@@ -9,6 +10,7 @@
 #include <iostream>
 
 #include "apps/rollwork-leaderboard/LeaderboardServer.h"
+#include "apps/rollwork-leaderboard/PostgresScoreStore.h"
 #include "apps/rollwork-leaderboard/SqliteScoreStore.h"
 #include "engine/core/Log.h"
 
@@ -37,7 +39,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", database,
-                   "the SQLite database file (default: " + DefaultDatabase().string() + ")");
+                   "the SQLite database file (default: " + DefaultDatabase().string() +
+                       "), or postgresql://USER@HOST:PORT/DATABASE for a shared PostgreSQL database"
+                       " (keep its password in ~/.pgpass or PGPASSWORD, not on the command line)");
     app.add_option("--timeout", options.messageTimeoutSeconds,
                    "seconds a client has to bring each whole message before it is cut off")
         ->check(CLI::Range(0.1, 3600.0))
@@ -47,19 +51,24 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
-    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) {
-        std::cerr
-            << "rollwork-leaderboard: this build has no PostgreSQL store; give an SQLite file to --db\n";
-        return 2;
+    std::unique_ptr<leaderboard::ScoreStore> store;
+    std::string described;  // what the log shows of the database: never a password
+    if (leaderboard::PostgresScoreStore::IsConnectionUri(database)) {
+        auto postgres = leaderboard::PostgresScoreStore::Open(database);
+        if (!postgres) return 1;
+        described = "PostgreSQL " + postgres->Describe();
+        store = std::move(postgres);
+    } else {
+        if (database.empty()) {
+            std::filesystem::path path = DefaultDatabase();
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+            database = path.string();
+        }
+        store = leaderboard::SqliteScoreStore::Open(database);
+        if (!store) return 1;
+        described = "SQLite " + database;
     }
-    if (database.empty()) {
-        std::filesystem::path path = DefaultDatabase();
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        database = path.string();
-    }
-    auto store = leaderboard::SqliteScoreStore::Open(database);
-    if (!store) return 1;
 
     asio::io_context io(1);
     leaderboard::LeaderboardServer server(io, *store, options);
@@ -75,7 +84,7 @@ int main(int argc, char** argv) {
         server.Stop();
     });
     engine::Log::InfoF("Leaderboard", "listening on {}:{} with the database {}", options.listen,
-                       server.Port(), database);
+                       server.Port(), described);
     io.run();
     engine::Log::Info("Leaderboard", "stopped");
     return 0;

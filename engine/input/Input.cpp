@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/input/TextInput.h"
 
 namespace engine {
 
@@ -84,6 +85,7 @@ void Input::Reset() {
     g.listeners.clear();
     g.unknownAxes.clear();
     g.vibrations = 0;
+    TextInput::Reset();
 }
 
 float Input::GetAxis(std::string_view name) {

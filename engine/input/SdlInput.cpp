@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/TextInput.h"
 
 namespace engine {
 
@@ -21,6 +22,37 @@ struct FingerSlot {
     int id;  // the small fingerId the game sees
 };
 
+// Text entry through SDL: the on-screen keyboard and the input method follow SDL's text input,
+// which is on only while a field has the focus.
+class SdlTextInputPlatform final : public TextInputPlatform {
+public:
+    void Start() override { SDL_StartTextInput(); }
+    void Stop() override { SDL_StopTextInput(); }
+    void SetRect(const TextInputRect& rect) override {
+        // The rectangle comes in drawable pixels; SDL wants window coordinates.
+        float scaleX = 1.0f, scaleY = 1.0f;
+        if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+            int w = 0, h = 0, pw = 0, ph = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_GetWindowSizeInPixels(window, &pw, &ph);
+            if (pw > 0 && ph > 0) {
+                scaleX = static_cast<float>(w) / pw;
+                scaleY = static_cast<float>(h) / ph;
+            }
+        }
+        SDL_Rect r{static_cast<int>(rect.x * scaleX), static_cast<int>(rect.y * scaleY),
+                   static_cast<int>(rect.width * scaleX), static_cast<int>(rect.height * scaleY)};
+        SDL_SetTextInputRect(&r);
+    }
+    std::string GetClipboardText() override {
+        char* text = SDL_GetClipboardText();  // "" when there is none or no video
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+    void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+};
+
 }  // namespace
 
 struct SdlInput::Impl {
@@ -29,8 +61,9 @@ struct SdlInput::Impl {
     int fallbackHeight = 720;
     std::vector<SDL_GameController*> controllers;
     std::vector<FingerSlot> fingers;
-    std::vector<InputEvent> frame;  // this frame's events, reused
-    float stick[2] = {0.0f, 0.0f};  // last sent analog values, so only changes are sent
+    std::vector<InputEvent> frame;                 // this frame's events, reused
+    float stick[2] = {0.0f, 0.0f};                 // last sent analog values, so only changes are sent
+    const TextInputPlatform* textInput = nullptr;  // ours, handed to TextInput
 
     // Window pixels of a point in window coordinates (origin top-left), flipped to bottom-left.
     glm::vec2 WindowPixels(Uint32 windowId, float x, float y) const {
@@ -95,6 +128,8 @@ struct SdlInput::Impl {
 SdlInput::SdlInput() : _impl(std::make_unique<Impl>()) {
     // Ctrl+C should stop the process as usual, not turn into a quit request nobody may be reading.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
+    // A composition longer than 32 bytes (ten Chinese characters) comes whole, not cut.
+    SDL_SetHintWithPriority(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(kSubsystems) == 0) {
         _impl->subsystems = kSubsystems;
     } else {
@@ -105,10 +140,14 @@ SdlInput::SdlInput() : _impl(std::make_unique<Impl>()) {
         else
             Log::ErrorF("input", "SDL events unavailable ({}): no live input", SDL_GetError());
     }
+    auto textInput = std::make_unique<SdlTextInputPlatform>();
+    _impl->textInput = textInput.get();
+    TextInput::SetPlatform(std::move(textInput));
 }
 
 SdlInput::~SdlInput() {
     for (SDL_GameController* c : _impl->controllers) SDL_GameControllerClose(c);
+    TextInput::ClearPlatform(_impl->textInput);
     if (_impl->subsystems) SDL_QuitSubSystem(_impl->subsystems);
 }
 
@@ -132,6 +171,9 @@ float SdlInput::StickValue(int raw, float deadZone) {
 void SdlInput::Pump(InputSink& sink, double) {
     if (!_impl->subsystems) return;
     _impl->frame.clear();
+    // SDL turns text input on when its video starts (perhaps after us); it stays off until a
+    // field takes the focus, so no keyboard or input method pops up over play.
+    if (!TextInput::active() && SDL_IsTextInputActive()) SDL_StopTextInput();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) _impl->Translate(ev, stickDeadZone);
     for (const InputEvent& e : _impl->frame) sink.Deliver(e);
@@ -147,7 +189,15 @@ void SdlInput::Impl::Translate(const SDL_Event& ev, float deadZone) {
             return;
         }
         case SDL_TEXTINPUT:
+            TextInput::SetComposition({}, 0);  // the composition is committed as this text
             Add(InputEvent::MakeText(0.0, ev.text.text));
+            return;
+        case SDL_TEXTEDITING:
+            TextInput::SetComposition(ev.edit.text, ev.edit.start);
+            return;
+        case SDL_TEXTEDITING_EXT:
+            TextInput::SetComposition(ev.editExt.text ? ev.editExt.text : "", ev.editExt.start);
+            SDL_free(ev.editExt.text);
             return;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;

@@ -13,9 +13,11 @@
 #include "apps/rollwork-leaderboard/SqliteScoreStore.h"
 #include "engine/core/Log.h"
 #include "tests/apps/leaderboard/LoopbackClient.h"
+#include "tests/apps/leaderboard/RunningServer.h"
 #include "tests/support/TestSupport.h"
 
 using rollwork::testing::LoopbackClient;
+using rollwork::testing::RunningServer;
 
 namespace {
 
@@ -33,34 +35,9 @@ std::string StoreRequest(int stage, const std::string& guid, const std::string& 
                    "\",\"T\":" + nlohmann::json(time).dump() + ",\"R\":" + std::to_string(score) + "}");
 }
 
-// A server on a free loopback port, running on its own thread for the test's length.
-class RunningServer {
-public:
-    explicit RunningServer(const std::filesystem::path& database, double timeout = 0.5) {
-        _store = leaderboard::SqliteScoreStore::Open(database.string());
-        leaderboard::ServerOptions options;
-        options.port = 0;
-        options.messageTimeoutSeconds = timeout;
-        _server = std::make_unique<leaderboard::LeaderboardServer>(_io, *_store, options);
-        std::string error;
-        started = _store && _server->Start(&error);
-        _thread = std::thread([this] { _io.run(); });
-    }
-    ~RunningServer() {
-        asio::post(_io, [this] { _server->Stop(); });
-        _work.reset();
-        _thread.join();
-    }
-    int Port() const { return _server->Port(); }
-    bool started = false;
-
-private:
-    asio::io_context _io;
-    std::unique_ptr<leaderboard::SqliteScoreStore> _store;
-    std::unique_ptr<leaderboard::LeaderboardServer> _server;
-    std::thread _thread;
-    asio::executor_work_guard<asio::io_context::executor_type> _work{_io.get_executor()};
-};
+RunningServer SqliteServer(const std::filesystem::path& database, double timeout = 0.5) {
+    return RunningServer(leaderboard::SqliteScoreStore::Open(database.string()), timeout);
+}
 
 // Sends requests on one connection and answers the reply to the last one (an R20).
 std::string Ask(int port, const std::vector<std::string>& requests) {
@@ -74,7 +51,7 @@ std::string Ask(int port, const std::vector<std::string>& requests) {
 
 TEST(LeaderboardServer, AnswersTheBestOfAStageByteForByteKeepingEachPlayersBest) {
     testsupport::TempDir dir;
-    RunningServer server(dir / "board.sqlite");
+    auto server = SqliteServer(dir / "board.sqlite");
     ASSERT_TRUE(server.started);
     {
         LoopbackClient client(server.Port());
@@ -99,7 +76,7 @@ TEST(LeaderboardServer, AnswersTheBestOfAStageByteForByteKeepingEachPlayersBest)
 TEST(LeaderboardServer, AnswersAtMostTwentyAndKeepsResultsAcrossARestart) {
     testsupport::TempDir dir;
     {
-        RunningServer server(dir / "board.sqlite");
+        auto server = SqliteServer(dir / "board.sqlite");
         LoopbackClient client(server.Port());
         for (int i = 0; i < 25; ++i) {
             char guid[40];
@@ -109,7 +86,7 @@ TEST(LeaderboardServer, AnswersAtMostTwentyAndKeepsResultsAcrossARestart) {
         ASSERT_EQ(client.Send(Message("R20{\"ID\":3}")), true);
         ASSERT_FALSE(client.ReadMessage().empty());  // every store before it is done
     }
-    RunningServer again(dir / "board.sqlite");
+    auto again = SqliteServer(dir / "board.sqlite");
     auto reply = Ask(again.Port(), {Message("R20{\"ID\":3}")});
     ASSERT_GT(reply.size(), 3u);
     auto list = nlohmann::json::parse(reply.substr(2, reply.size() - 3));
@@ -120,7 +97,7 @@ TEST(LeaderboardServer, AnswersAtMostTwentyAndKeepsResultsAcrossARestart) {
 
 TEST(LeaderboardServer, CutsOffABadRequestWithALogLineAndServesTheNextClient) {
     testsupport::TempDir dir;
-    RunningServer server(dir / "board.sqlite");
+    auto server = SqliteServer(dir / "board.sqlite");
     struct Case {
         std::string bytes;
         std::string why;
@@ -157,7 +134,7 @@ TEST(LeaderboardServer, CutsOffABadRequestWithALogLineAndServesTheNextClient) {
 
 TEST(LeaderboardServer, CutsOffSlowSilentAndOversizedPeersWithinTheTimeOutWhileServingOthers) {
     testsupport::TempDir dir;
-    RunningServer server(dir / "board.sqlite", /*timeout=*/0.5);
+    auto server = SqliteServer(dir / "board.sqlite", /*timeout=*/0.5);
     engine::LogCapture log;
     LoopbackClient unfinished(server.Port());  // a message without its zero byte, then silence
     ASSERT_TRUE(unfinished.Send("R20{\"ID\":1}"));
@@ -187,7 +164,7 @@ TEST(LeaderboardServer, CutsOffSlowSilentAndOversizedPeersWithinTheTimeOutWhileS
 
 TEST(LeaderboardServer, AnIdleConnectionIsEndedQuietly) {
     testsupport::TempDir dir;
-    RunningServer server(dir / "board.sqlite", /*timeout=*/0.3);
+    auto server = SqliteServer(dir / "board.sqlite", /*timeout=*/0.3);
     engine::LogCapture log;
     LoopbackClient idle(server.Port());
     EXPECT_TRUE(idle.ClosedByServerWithin(2));

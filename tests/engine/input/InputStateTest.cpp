@@ -306,6 +306,7 @@ TEST(KeyCodeTest, NamesRoundTrip) {
     }
     EXPECT_EQ(KeyCodeName(KeyCode::UpArrow), "UpArrow");
     EXPECT_EQ(KeyCodeFromName("F12"), KeyCode::F12);
+    EXPECT_EQ(KeyCodeName(KeyCode::X), "X") << "the letter the key list's own macro parameter once shadowed";
     EXPECT_EQ(KeyCodeFromName("space"), std::nullopt);  // names are case-sensitive
 }
 
