@@ -2,8 +2,8 @@
 // a wave of stepping stones across the ink, a latch whose green plate raises the bridge and whose
 // red plate sinks it, a room whose wall parts while the ball stands by it, and the ink slick, the
 // crate that locks the caged spare away and the claw that hands over the other one. Also: every
-// mechanism is set up, and a player who keeps rolling off the slick into the ink is given guide rails
-// along it from the second reset on.
+// mechanism is set up, a wave missed can be called again from the start platform, and a player who
+// keeps rolling off the slick into the ink is given guide rails along it from the second reset on.
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
@@ -48,7 +48,29 @@ protected:
 };
 
 TEST_F(StageFourTest, EveryMechanismIsSetUpInItsPart) {
-    EXPECT_EQ(MechanismsPerPart(), (std::vector<std::size_t>{14, 3, 2, 13}));
+    EXPECT_EQ(MechanismsPerPart(), (std::vector<std::size_t>{15, 3, 2, 13}));
+}
+
+// The button is spent once pressed: a player who let the wave go by could only drown to try again.
+// Rolling back onto the start platform arms it again.
+TEST_F(StageFourTest, AMissedWaveCanBeCalledAgainFromTheStartPlatform) {
+    engine::GameObject* first = Object("Part_1/Geometry/Stone_0");
+    ASSERT_NE(first, nullptr);
+    PutBall({0.0f, 0.6f, 4.0f});  // the button
+    ASSERT_TRUE(RunUntil([&] { return first->activeSelf(); }, 3.0f));
+    PutBall({0.0f, 0.6f, 6.5f});  // waits on the platform while the wave goes by
+    RunSeconds(13.0f);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(Object("Part_1/Geometry/Stone_" + std::to_string(i))->activeSelf()) << i;
+
+    PutBall({0.0f, 0.6f, 4.0f});  // spent: nothing rises
+    RunSeconds(2.0f);
+    EXPECT_FALSE(first->activeSelf());
+    PutBall({0.0f, 0.6f, 0.2f});  // back to the start
+    RunSeconds(0.5f);
+    PutBall({0.0f, 0.6f, 4.0f});
+    EXPECT_TRUE(RunUntil([&] { return first->activeSelf(); }, 3.0f));
+    EXPECT_EQ(game::StageManager::inst().failureCount[0], 0);
 }
 
 TEST_F(StageFourTest, RailsLineTheSlickFromTheSecondFallIntoTheInkOn) {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/audio/AudioMaterialDefine.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
