@@ -20,6 +20,7 @@
 #include "game/machinery/framework/BaseMachinery.h"
 #include "game/machinery/framework/MachineryMessages.h"
 #include "game/play/MachineryPart.h"
+#include "game/play/PlayRandom.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
 #include "game/stage/StageRoot.h"
@@ -106,6 +107,9 @@ engine::Routine StageManager::Enter(const StageConfig* stage, bool nextStage, bo
     enableNextStage = nextStage;
     sceneReady = ready;
     failureCount = {0, 0, 0, 0};
+    // Every play of a stage draws the same random numbers, whatever was played before: the same
+    // input gives the same play, and a replay repeats it.
+    SeedPlayRandom(stage ? stage->id : 0);
     startTime = endTime = Clock::now();
     startTP2 = endTP2 = engine::Time::unscaledTime;
     // Our own addition: a stage plays its loop (the music switch governs it; Exit stops it).

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShakeModifier.h"
 #include "game/machinery/framework/MachineryDefine.h"
 #include "game/play/IStagePlay.h"
+#include "game/play/PlayRandom.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ ENGINE_REGISTER(ShakeCameraMachinery, BaseMachinery) {
 
 float ShakeCameraMachinery::DrawInterval() const {
     const float lo = std::min(minInterval, maxInterval), hi = std::max(minInterval, maxInterval);
-    return lo == hi ? lo : engine::Random::Global().Range(lo, hi);
+    return lo == hi ? lo : PlayRandom().Range(lo, hi);
 }
 
 void ShakeCameraMachinery::Shake() {

@@ -1,13 +1,13 @@
 #include "game/machinery/signals/CheckOrderMangerMachinery.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/signals/CheckOrderColliderMachinery.h"
+#include "game/play/PlayRandom.h"
 #include "game/timing/TimerManager.h"
 
 namespace game {
@@ -109,7 +109,7 @@ void CheckOrderMangerMachinery::OnTriggerEnter(engine::Collider* other) {
 void CheckOrderMangerMachinery::StartShow() {
     // No light keeps its place for two or more: r is drawn below k.
     for (int k = static_cast<int>(lightList.size()) - 1; k >= 0; --k) {
-        int r = k > 0 ? engine::Random::Global().Range(0, k) : 0;
+        int r = k > 0 ? PlayRandom().Range(0, k) : 0;
         std::swap(lightList[r], lightList[k]);
     }
     if (engine::Collider* c = boxCollider.Get()) c->SetEnabled(false);

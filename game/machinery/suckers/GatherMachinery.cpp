@@ -6,12 +6,12 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tweens.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryDefine.h"
+#include "game/play/PlayRandom.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ ENGINE_REGISTER(GatherMachinery, BaseMachinery) {
 namespace {
 // The default ease, linear, and the in, out and in-out forms of the ten curve families.
 engine::Ease RandomEase() {
-    return static_cast<engine::Ease>(engine::Random::Global().Range(0, engine::kEaseCount));
+    return static_cast<engine::Ease>(PlayRandom().Range(0, engine::kEaseCount));
 }
 }  // namespace
 

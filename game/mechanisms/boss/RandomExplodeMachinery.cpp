@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryDefine.h"
+#include "game/play/PlayRandom.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ void RandomExplodeMachinery::OnTriggerEnter(engine::Collider* other) {
 
 void RandomExplodeMachinery::StartExplode(engine::Collider* collider) {
     if (!collider || !MachineryTests::IsPlayer(collider)) return;
-    engine::Random& random = engine::Random::Global();
+    engine::Random& random = PlayRandom();
     // Bounds are ordered by the generator, so a flight time below the least one still draws.
     for (const auto& ref : moveTSList) {
         engine::Transform* t = ref.Get();

@@ -6,7 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Messages.h"
@@ -19,6 +18,7 @@
 #include "game/mechanisms/boss/TimeBombMachinery.h"
 #include "game/mechanisms/firearms/BulletMachinery.h"
 #include "game/mechanisms/firearms/ContinualFirearmMachinery.h"
+#include "game/play/PlayRandom.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/mechanisms/MechanismTestSupport.h"
@@ -169,7 +169,7 @@ TEST_F(TimeBombTest, OnlyOneBombCountsAtATime) {
 // scatter, and the same seed makes the same explosion.
 TEST_F(BossHazardsTest, AnExplosionScattersItsPiecesTheSameWayForTheSameSeed) {
     auto explode = [&](std::uint64_t seed) {
-        engine::Random::Global().SetSeed(seed);
+        game::PlayRandom().SetSeed(seed);
         engine::GameObject* go = Node("Explode", nullptr, {20, 0, 0});
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
