@@ -8,11 +8,13 @@
 
 #include "engine/scene/Messages.h"
 #include "engine/scene/Transform.h"
+#include "game/ball/BallEntity.h"
 #include "game/data/GameConfig.h"
 #include "game/machinery/framework/MachineryMessages.h"
 #include "game/machinery/guides/AnimationSwitchMachinery.h"
 #include "game/machinery/guides/LightingsControlMachinery.h"
 #include "game/machinery/suckers/ControllableSuckerMachinery.h"
+#include "game/stage/PartManager.h"
 #include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
@@ -95,6 +97,40 @@ TEST_F(StageSevenTest, TheCraneDropsItsCrateIntoTheSlotLevelWithTheFloor) {
     EXPECT_NEAR(p.x, 0.0f, 0.1f);
     EXPECT_NEAR(p.z, 65.5f, 0.3f);
     EXPECT_NEAR(p.y + 0.5f, 0.0f, 0.05f) << "the crate's top is not level with the floor";
+}
+
+// A crate dropped in the wrong place is not the end of the part: the restart puts it back on its
+// pallet and the crane can take it again.
+TEST_F(StageSevenTest, ARestartPutsAWronglyDroppedCrateBackForAnotherTry) {
+    using P = ControllableSuckerMachinery;
+    auto* crane = MapNode("Part_3/Component/Crate_Crane")->gameObject()->GetComponent<P>();
+    engine::Transform* crate = MapNode("Part_3/Component/Crate_Crane/Rig/Crate");
+    ASSERT_NE(crane, nullptr);
+    ASSERT_NE(crate, nullptr);
+    const glm::vec3 found = crate->position();
+    // The ball reaches part 3's start point, so that a restart resets that part.
+    game::BallEntity* ball = StageManager::inst().currentBall();
+    ball->transform()->SetPosition({0, 0.5f, 54.5f});
+    ball->SetVelocity(glm::vec3(0.0f));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            StageManager& stage = StageManager::inst();
+            return stage.currentPart() == stage.partManager()->parts()[2].get();
+        },
+        2.0f));
+    Hold(crane, P::Down, 60);
+    ASSERT_TRUE(crane->holding());
+    Hold(crane, P::Up, 80);
+    Hold(crane, P::Forward, 300);  // past the slot, over the void
+    engine::SendMessage(crane->gameObject(), M::ButtonMachineryPush);
+    RunSeconds(2.0f);
+    EXPECT_LT(crate->position().y, -3.0f);  // gone down the abyss
+    StageManager::inst().Restart();
+    ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 5.0f));
+    RunSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(crate->position(), found), 0.0f, 0.05f);
+    Hold(crane, P::Down, 60);
+    EXPECT_TRUE(crane->holding());
 }
 
 }  // namespace
