@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/machinery/buttons/MachinerySound.h"
 #include "game/machinery/framework/MachineryMessages.h"
 
 namespace game {
@@ -14,6 +15,8 @@ ENGINE_REGISTER(AnimationSwitchMachinery, BaseMachinery) {
     type.Field("layer", &AnimationSwitchMachinery::layer);
     type.Handler(MachineryMessages::ButtonMachineryOpen, &AnimationSwitchMachinery::ButtonMachineryOpen);
     type.Handler(MachineryMessages::ButtonMachineryClose, &AnimationSwitchMachinery::ButtonMachineryClose);
+    type.Handler("OnPlayOpeningMusicEffect", &AnimationSwitchMachinery::OnPlayOpeningMusicEffect);
+    type.Handler("OnPlayClosingMusicEffect", &AnimationSwitchMachinery::OnPlayClosingMusicEffect);
 }
 
 void AnimationSwitchMachinery::CheckMachineryValid(MachineryReport& report) {
@@ -55,6 +58,14 @@ void AnimationSwitchMachinery::ButtonMachineryOpen() {
 
 void AnimationSwitchMachinery::ButtonMachineryClose() {
     Show(false);
+}
+
+void AnimationSwitchMachinery::OnPlayOpeningMusicEffect() {
+    PlayMachinerySound(this, "OpenDoor");
+}
+
+void AnimationSwitchMachinery::OnPlayClosingMusicEffect() {
+    PlayMachinerySound(this, "ClosingButton");
 }
 
 }  // namespace game

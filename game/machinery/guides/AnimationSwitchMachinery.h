@@ -30,6 +30,9 @@ public:
     void OnTriggerExit(engine::Collider* other) override;
     void ButtonMachineryOpen();
     void ButtonMachineryClose();
+    // Sounds the open and close clips call from their events.
+    void OnPlayOpeningMusicEffect();
+    void OnPlayClosingMusicEffect();
 
     bool opened() const { return _opened; }
 

@@ -32,12 +32,15 @@ void BaseGuideMachinery::OnTriggerEnter(engine::Collider* other) {
 
 void BaseGuideMachinery::GuideStart(engine::Collider*) {
     _started = true;
+    keys.Forget();
     engine::Time::timeScale = 0.0f;
     SetBallStatic(true);
 }
 
 void BaseGuideMachinery::Update() {
-    if (_started && GuideUpdate()) GuideExit();
+    if (!_started) return;
+    keys.Feed();
+    if (GuideUpdate()) GuideExit();
 }
 
 void BaseGuideMachinery::GuideExit() {

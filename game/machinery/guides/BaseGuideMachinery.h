@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/machinery/framework/BaseMachinery.h"
+#include "game/machinery/guides/GuideKeys.h"
 
 namespace engine {
 class Collider;
@@ -37,6 +38,7 @@ protected:
 private:
     bool _started = false;
     std::int32_t _triggerCount = 0;
+    GuideKeys keys;
 };
 
 }  // namespace game

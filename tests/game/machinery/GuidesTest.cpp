@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
@@ -81,6 +82,29 @@ TEST_F(GuidesTest, AJoystickHintFreezesTheGameUntilThePushAndARestartEndsIt) {
     EXPECT_FALSE(guide->started());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(Ball()->rigidBody()->isKinematic);
+}
+
+// The keys' push is written on the fixed step, which stands still with the game: the guide passes
+// it on itself, or a player with the keys could never answer the hint.
+TEST_F(GuidesTest, AJoystickHintAnswersThePlayersKeysWhileTheGameStandsStill) {
+    auto* guide = TriggerBox("Hint", component->transform(), {0, 1, 10}, {4, 2, 2})
+                      ->AddComponent<game::CommonGuideMachinery>();
+    guide->Direction = {0, 1};
+    Enter();
+    Teleport({0, 0.5f, 10});
+    ASSERT_TRUE(RunUntil([&] { return guide->started(); }, 0.2f));
+    engine::Input::Inject(engine::InputEvent::MakeAxis(0.0, engine::InputAxis::Horizontal, 1.0f));
+    RunFrames(10);
+    EXPECT_TRUE(guide->started());  // the wrong way
+    engine::Input::Inject(engine::InputEvent::MakeAxis(0.0, engine::InputAxis::Horizontal, 0.0f));
+    RunFrames(2);
+    EXPECT_EQ(StageManager::inst().forceDirection, glm::vec2(0.0f));  // let go: no push is left
+    EXPECT_TRUE(guide->started());
+    engine::Input::Inject(engine::InputEvent::MakeAxis(0.0, engine::InputAxis::Vertical, 1.0f));
+    RunFrames(2);
+    EXPECT_FALSE(guide->started());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    engine::Input::Inject(engine::InputEvent::MakeAxis(0.0, engine::InputAxis::Vertical, 0.0f));
 }
 
 TEST_F(GuidesTest, AGuideBallWithoutLegsIsRefusedInsteadOfFreezingTheGame) {

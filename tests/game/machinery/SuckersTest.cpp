@@ -10,6 +10,7 @@
 #include "game/ball/BallEntity.h"
 #include "game/camera/CameraManager.h"
 #include "game/machinery/framework/MachineryMessages.h"
+#include "game/machinery/suckers/ControlledMoveMachinery.h"
 #include "game/machinery/suckers/DropMachinery.h"
 #include "game/machinery/suckers/SuckerMachinery.h"
 #include "game/stage/StageManager.h"
@@ -82,6 +83,39 @@ TEST_F(SuckersTest, ASuckerCarriesTheBallAndLetsItGoWithoutTheSpeedItHad) {
     RunSeconds(1.0f);
     EXPECT_FALSE(sucker->holding());
     EXPECT_NEAR(Ball()->transform()->position().x, 0.0f, 0.1f);
+}
+
+// A crane: the sucker hangs from a trolley that a mover runs along the track; the ball it holds
+// rides along and is let go where the trolley stopped.
+TEST_F(SuckersTest, ASuckerOnAMovingTrolleyCarriesTheBallAlong) {
+    engine::GameObject* crane = Node("Crane", component->transform());
+    engine::GameObject* trolley = Node("Trolley", crane->transform(), {0, 0, 10});
+    auto* mover = crane->AddComponent<game::ControlledMoveMachinery>();
+    mover->machineryInstance = trolley;
+    mover->activedImmediately = true;
+    mover->velocity = {0, 0, 2};
+    mover->maxDistance = 4;
+    game::SuckerMachinery* sucker = Sucker({0, 0, 0});
+    sucker->transform()->SetParent(trolley->transform(), false);
+    Enter();
+    Signal(sucker, M::ButtonMachineryOpen);
+    RunSeconds(2.2f);
+    Ball()->transform()->SetPosition({0, 0.5f, 10});
+    Ball()->SetVelocity(glm::vec3(0.0f));
+    ASSERT_TRUE(RunUntil([&] { return sucker->holding(); }, 0.5f));
+    Signal(sucker, M::ButtonMachineryClose);
+    RunSeconds(2.2f);
+    Signal(mover, M::ButtonMachineryOpen);
+    RunSeconds(2.5f);
+    EXPECT_TRUE(sucker->holding());
+    EXPECT_TRUE(Ball()->rigidBody()->isKinematic);
+    EXPECT_NEAR(Ball()->transform()->position().z, 14.0f, 0.05f);
+    EXPECT_GT(Ball()->transform()->position().y, 1.4f);
+    Signal(sucker, M::ButtonMachineryPush);
+    RunSeconds(1.0f);
+    EXPECT_FALSE(sucker->holding());
+    EXPECT_NEAR(Ball()->transform()->position().z, 14.0f, 0.1f);
+    EXPECT_LT(Ball()->transform()->position().y, 0.6f);
 }
 
 TEST_F(SuckersTest, ARestartWhileABoxIsHeldHandsTheBoxBackAsFound) {
