@@ -4,9 +4,9 @@
 // (Arg 0) and with their guns (Arg 1), so the difference is what the guns and their bullets cost;
 // "allocs_per_frame" counts heap allocations in the steady state. Each gun keeps its bullets in a
 // pool, so a shot copies no object: before the pool a shot cost about 46 allocations (about 465 a
-// frame, 309 us against 61 us); with it the game side of a shot allocates nothing, and what is left
-// (about 14 a shot, 145 a frame, 187 us) is the physics world registering a re-activated bullet's
-// body and collider again.
+// frame, 309 us against 61 us); with it the game side of a shot allocates nothing. What is left,
+// about 67 a frame (188 us), is the physics world taking a re-activated bullet back: its body and
+// collider records and its Bullet shape are made again at each activation.
 #include <benchmark/benchmark.h>
 
 #include <string>
