@@ -2,9 +2,11 @@
 // handler pushes the ball by its kind and the bullet is put out a step later): the heaviest
 // per-step work of the weapons. Measured: one frame holding one fixed step with the balls alone
 // (Arg 0) and with their guns (Arg 1), so the difference is what the guns and their bullets cost;
-// "allocs_per_frame" counts heap allocations in the steady state: a shot copies its bullet object
-// (and its components) and its end frees it: with ten bullets made a frame on average this is
-// about 460 allocations a frame (measured), the balls alone none.
+// "allocs_per_frame" counts heap allocations in the steady state. Each gun keeps its bullets in a
+// pool, so a shot copies no object: before the pool a shot cost about 46 allocations (about 465 a
+// frame, 309 us against 61 us); with it the game side of a shot allocates nothing. What is left,
+// about 67 a frame (188 us), is the physics world taking a re-activated bullet back: its body and
+// collider records and its Bullet shape are made again at each activation.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -16,13 +16,12 @@ void WorldImpl::BuildJoints() {
         Joint* joint = jr->joint;
         if (!joint) continue;
         jr->builtConnected = joint->connectedBody.Id();
-        auto own = bodyByObject.find(joint->gameObject());
-        if (own == bodyByObject.end() || !own->second->body) {
+        BodyRecord* a = BodyOf(joint->gameObject());
+        if (!a || !a->body) {
             Log::WarningF("Physics", "joint on {} has no rigid body on its object: it does nothing",
                           joint->name());
             continue;
         }
-        BodyRecord* a = own->second;
         BodyRecord* bRec = nullptr;
         if (Rigidbody* other = joint->connectedBody.Get()) {
             bRec = other->_record;

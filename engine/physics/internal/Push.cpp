@@ -53,11 +53,15 @@ bool PlacementAccepted(bool& refused, bool finite, const GameObject* object, con
 
 }  // namespace
 
+BodyRecord* WorldImpl::BodyOf(const GameObject* object) const {
+    auto it = std::lower_bound(bodyByObject.begin(), bodyByObject.end(), object,
+                               [](const auto& entry, const GameObject* o) { return entry.first < o; });
+    return it != bodyByObject.end() && it->first == object ? it->second : nullptr;
+}
+
 BodyRecord* WorldImpl::FindOwner(const ColliderRecord& c) const {
-    for (const Transform* t = c.collider->transform(); t; t = t->parent()) {
-        auto it = bodyByObject.find(t->gameObject());
-        if (it != bodyByObject.end()) return it->second;
-    }
+    for (const Transform* t = c.collider->transform(); t; t = t->parent())
+        if (BodyRecord* b = BodyOf(t->gameObject())) return b;
     return nullptr;
 }
 
@@ -427,7 +431,9 @@ void WorldImpl::Push(float dt) {
     if (ownersDirty) {
         bodyByObject.clear();
         for (auto& b : bodies)
-            if (b->rb) bodyByObject.emplace(b->rb->gameObject(), b.get());
+            if (b->rb) bodyByObject.emplace_back(b->rb->gameObject(), b.get());
+        std::stable_sort(bodyByObject.begin(), bodyByObject.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
     }
     for (auto& c : colliders) SyncCollider(*c);
     ownersDirty = false;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -156,6 +155,8 @@ struct WorldImpl {
     void PurgeDead();
     void RefilterAll();
     BodyRecord* FindOwner(const ColliderRecord& c) const;
+    // The body record on this object, or null.
+    BodyRecord* BodyOf(const GameObject* object) const;
     void SyncCollider(ColliderRecord& c);
     void BuildColliderShape(ColliderRecord& c, bool forDynamicBody);
     void RebuildStandalone(ColliderRecord& c);
@@ -196,7 +197,10 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
-    std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
+    // Bodies by their object, sorted by object (the first enabled first among equals): rebuilt
+    // whenever a body or collider joins or leaves, so a vector, which reuses its storage, rather
+    // than a map, which would allocate a node for every body at every rebuild.
+    std::vector<std::pair<const GameObject*, BodyRecord*>> bodyByObject;
     std::uint32_t nextOrder = 1;
     bool ownersDirty = true;
     bool jointsDirty = true;

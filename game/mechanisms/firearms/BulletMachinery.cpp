@@ -5,8 +5,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -22,7 +20,6 @@
 #include "game/mechanisms/firearms/FailWarning.h"
 #include "game/mechanisms/firearms/FirearmMath.h"
 #include "game/stage/StageManager.h"
-#include "game/timing/TimerManager.h"
 
 namespace game {
 
@@ -127,24 +124,18 @@ void BulletMachinery::DoDamageBoss(engine::GameObject* boss) {
 
 void BulletMachinery::DoDeactiveOnHit(bool immediate) {
     if (immediate) {
+        deactiveSteps = 0;
         gameObject()->SetActive(false);
         return;
     }
-    if (deactiveTimer) return;
-    engine::Ref<engine::GameObject> self(gameObject());
-    deactiveTimer =
-        TimerManager::inst().Once(ETimerProvider::FixedUpdate, engine::Time::fixedDeltaTime, [self] {
-            if (engine::GameObject* go = self.Get()) go->SetActive(false);
-        });
+    // The bullet lives through one more physics step after its hit: it goes out at the start of
+    // the next one, before that step's simulation.
+    if (deactiveSteps == 0) deactiveSteps = 1;
 }
 
-void BulletMachinery::StopDeactivation() {
-    if (deactiveTimer) deactiveTimer->Stop();
-    deactiveTimer.reset();
-}
-
-void BulletMachinery::OnDestroy() {
-    StopDeactivation();
+void BulletMachinery::FixedUpdate() {
+    if (deactiveSteps <= 0 || --deactiveSteps > 0) return;
+    gameObject()->SetActive(false);
 }
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "engine/scene/Component.h"
 #include "game/ball/EBallType.h"
 #include "game/machinery/framework/MachineryDefine.h"
-#include "game/timing/ITimer.h"
 
 namespace engine {
 class Rigidbody;
@@ -31,13 +30,17 @@ public:
     // Velocity change by ball kind, indexed by EBallType; empty when the gun set none (then no push).
     std::vector<float> speedExchange;
     glm::vec3 fireDirection{0.0f};
-    TimerHandle deactiveTimer;
+    // Runtime: physics steps left before a hit bullet goes out (0: none pending). A count rather
+    // than a timer, so that a hit costs no allocation.
+    int deactiveSteps = 0;
 
     // The kind a ball of this mass counts as, and that kind's reference mass.
     static std::pair<EBallType, float> ConjectureBallTypeByMass(float mass);
 
     void OnCollisionEnter(const engine::Collision& collision) override;
-    void OnDestroy() override;
+    // A pooled bullet flies again: nothing of its last hit is pending.
+    void OnEnable() override { deactiveSteps = 0; }
+    void FixedUpdate() override;
 
     void DoKineticEnergyExchange(EBallType kind, float referenceMass, engine::Rigidbody* ball,
                                  const engine::Collision& collision);
@@ -47,7 +50,6 @@ public:
 
 private:
     void PlayHit();
-    void StopDeactivation();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/mechanisms/firearms/BulletManger.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/play/IStagePlay.h"
@@ -16,6 +17,19 @@ void BulletManger::Subscribe() {
         if (state != StageState::Reset) return;
         if (BulletManger* b = self.Get()) engine::Destroy(b->gameObject());
     });
+}
+
+void BulletManger::Launch(float lifeTime) {
+    _lifeLeft = lifeTime;
+    _flying = true;
+}
+
+void BulletManger::Update() {
+    if (!_flying) return;
+    _lifeLeft -= engine::Time::deltaTime;
+    if (_lifeLeft > 0.0f) return;
+    _flying = false;
+    gameObject()->SetActive(false);
 }
 
 void BulletManger::Unsubscribe() {

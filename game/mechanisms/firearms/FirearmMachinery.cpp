@@ -120,14 +120,11 @@ engine::Transform* FirearmMachinery::NextFireBarrel() {
 }
 
 engine::GameObject* FirearmMachinery::CreateOneBullet(const glm::vec3& position, const glm::vec3& direction) {
-    const engine::GameObject* source = bulletTemplate.Get();
-    if (!source) return nullptr;
     engine::Transform* parent = IStagePlay::HasInstance() ? IStagePlay::inst().bulletRoot() : nullptr;
-    engine::GameObject* bullet =
-        engine::Instantiate(source, position, FirearmMath::RotationFromUp(direction), parent);
-    bullet->SetLayer(static_cast<int>(ELayerDefine::Bullet));
+    engine::GameObject* bullet = _bullets.Take(bulletTemplate.Get(), parent);
+    if (!bullet) return nullptr;
+    bullet->transform()->SetPositionAndRotation(position, FirearmMath::RotationFromUp(direction));
     bullet->transform()->SetLocalScale(glm::vec3(bulletScale));
-    bullet->AddComponent<BulletManger>()->Subscribe();
     bullet->SetActive(true);
     if (auto* body = bullet->GetComponentInChildren<engine::Rigidbody>(true)) {
         if (bulletMass > 0.0f) body->mass = bulletMass;
@@ -138,14 +135,20 @@ engine::GameObject* FirearmMachinery::CreateOneBullet(const glm::vec3& position,
         hit->anyBall = anyBall;
         hit->damageBoss = damageBoss;
         hit->damageMessage = damageMessage;
-        hit->speedExchange = {0.0f, speedWood, speedStone, speedPaper};
+        // Assigned element by element: a reused bullet keeps its table's storage.
+        hit->speedExchange.resize(4);
+        hit->speedExchange[0] = 0.0f;
+        hit->speedExchange[1] = speedWood;
+        hit->speedExchange[2] = speedStone;
+        hit->speedExchange[3] = speedPaper;
         hit->fireDirection = direction;
     }
     return bullet;
 }
 
 void FirearmMachinery::ExpireBullet(engine::GameObject* bullet) const {
-    if (bullet) engine::Destroy(bullet, bulletExistTime);
+    if (!bullet) return;
+    if (auto* manager = bullet->GetComponent<BulletManger>()) manager->Launch(bulletExistTime);
 }
 
 }  // namespace game

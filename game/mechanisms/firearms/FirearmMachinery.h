@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/machinery/framework/MachineryDefine.h"
 #include "game/machinery/framework/UniversalMachinery.h"
+#include "game/mechanisms/firearms/BulletPool.h"
 
 namespace engine {
 class GameObject;
@@ -71,8 +72,9 @@ protected:
     engine::Transform* NextFireBarrel();
     void TriggerStartFire(bool autoFire);
     void TriggerStopFire();
-    // The bullet goes when its lifetime ends.
+    // The bullet goes out when its lifetime ends (and waits in the pool for a later shot).
     void ExpireBullet(engine::GameObject* bullet) const;
+    BulletPool _bullets;
 
 private:
     bool CountsForTrigger(const engine::Collider* other) const;

@@ -53,11 +53,8 @@ void GunContinuationMachinery::DropUpdateTimer() {
 
 void GunContinuationMachinery::CreateBullet() {
     engine::Transform* muzzle = firePoint.Get();
-    const engine::GameObject* source = bulletTemplate.Get();
-    if (!muzzle || !source) return;
-    engine::GameObject* bullet = engine::Instantiate(source, muzzle);
-    bullet->SetLayer(static_cast<int>(ELayerDefine::Bullet));
-    bullet->AddComponent<BulletManger>()->Subscribe();
+    engine::GameObject* bullet = muzzle ? _bullets.Take(bulletTemplate.Get(), muzzle) : nullptr;
+    if (!bullet) return;
     bullet->transform()->SetLocalScale(glm::vec3(scale));
     bullet->SetActive(true);
     if (auto* body = bullet->GetComponentInChildren<engine::Rigidbody>(true)) {
@@ -65,7 +62,7 @@ void GunContinuationMachinery::CreateBullet() {
         bullet->transform()->SetLocalPosition(glm::vec3(0.0f));
         body->SetVelocity(speed * bullet->transform()->up());
     }
-    engine::Destroy(bullet, lifeTime);
+    bullet->GetComponent<BulletManger>()->Launch(lifeTime);
 }
 
 void GunContinuationMachinery::ResetAsync() {

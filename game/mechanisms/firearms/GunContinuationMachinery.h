@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/machinery/framework/UniversalMachinery.h"
+#include "game/mechanisms/firearms/BulletPool.h"
 #include "game/timing/ITimer.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ public:
 
 protected:
     void DropUpdateTimer();
+    BulletPool _bullets;  // its shots, kept for the next ones
 };
 
 }  // namespace game

@@ -118,12 +118,14 @@ TEST_F(PhysicsTest, ProjectSettingsFileSetsLayerNamesTheMatrixAndGravity) {
     EXPECT_FALSE(Physics::LoadSettings((dir / "broken.json").string()));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(17, 17));
 
-    // The project's own file: the game's layers, everything colliding.
+    // The project's own file: the game's layers, everything colliding but bullets with bullets.
     ASSERT_TRUE(Physics::LoadSettings(ROLLWORK_ASSETS_DIR "/ProjectSettings.json"));
     EXPECT_EQ(s.NameToLayer("UserBall"), 11);
     EXPECT_EQ(s.NameToLayer("FreeBall"), 12);
     EXPECT_EQ(s.NameToLayer("Bullet"), 17);
-    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(17, 17));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(17, 17));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(11, 17));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(14, 17));
     EXPECT_EQ(Physics::gravity(), glm::vec3(0, -9.81f, 0));
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Messages.h"
 #include "game/data/StageAssets.h"
@@ -303,6 +304,49 @@ TEST_F(FirearmsTest, TheBallTemplatesStandAtScaleOne) {
         EXPECT_EQ(sphere->transform()->lossyScale(), glm::vec3(1.0f)) << name;
         engine::DestroyImmediate(go);
     }
+}
+
+// Two guns facing each other across 4 units: their bullets meet half way and pass through each
+// other (bullets never collide among themselves), so each ends beyond the other gun's muzzle.
+TEST_F(FirearmsTest, BulletsPassThroughEachOther) {
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(static_cast<int>(game::ELayerDefine::Bullet),
+                                                         static_cast<int>(game::ELayerDefine::Bullet)));
+    auto* north = MakeFirearm<game::ContinualFirearmMachinery>({20, 1, 0}, BulletTemplate(true));
+    auto* south = MakeFirearm<game::ContinualFirearmMachinery>({20, 1, 4}, BulletTemplate(true), {-90, 0, 0});
+    for (auto* gun : {north, south}) {
+        gun->bulletSpeed = 10.0f;
+        engine::SendMessage(gun->gameObject(), msg::ButtonMachineryOpen);
+    }
+    RunFrames(2);
+    ASSERT_EQ(LooseBullets(), 2);
+    std::vector<engine::Rigidbody*> bullets;
+    for (engine::Transform* c : game::StageManager::inst().bulletRoot()->children())
+        bullets.push_back(c->gameObject()->GetComponent<engine::Rigidbody>());
+    RunSeconds(0.6f);  // 6 units each: well past the meeting point
+    ASSERT_EQ(bullets.size(), 2u);
+    const float a = bullets[0]->position().z, b = bullets[1]->position().z;
+    EXPECT_GT(std::max(a, b), 5.0f);
+    EXPECT_LT(std::min(a, b), -1.0f);
+    EXPECT_TRUE(bullets[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(bullets[1]->gameObject()->activeSelf());
+}
+
+// A gun firing every 0.1 s with bullets that live 0.25 s makes only the few that fly at once, and
+// its bullets, spent on the ball or at the end of their life, fly and push again at later shots.
+TEST_F(FirearmsTest, AGunReusesItsSpentBullets) {
+    engine::Rigidbody* ball = MakeBall(Stone, {20, 1, 2}, nullptr, false);
+    auto* gun = MakeFirearm<game::ContinualFirearmMachinery>({20, 1, 0}, BulletTemplate(true));
+    gun->bulletExistTime = 0.25f;
+    gun->fireInterval = 0.1f;
+    gun->manualCount = -1;
+    engine::SendMessage(gun->gameObject(), msg::ButtonMachineryOpen);
+    RunSeconds(2.0f);
+    EXPECT_LE(LooseBullets(), 4);
+    EXPECT_GT(ball->position().z, 2.5f) << "the reused bullets still push";
+    int flying = 0;
+    for (engine::Transform* c : game::StageManager::inst().bulletRoot()->children())
+        if (c->gameObject()->activeSelf()) ++flying;
+    EXPECT_GE(flying, 1);
 }
 
 TEST_F(FirearmsTest, ABulletGoesWithAReset) {

@@ -1,10 +1,12 @@
 // Stage 10 (Stage_2_5), the end of chapter 2: the shipped replay, played as replay runs play it
-// (nobody to tap, so no comic is shown), still takes the foreman's key and so opens chapter 3;
-// rolling past the hook leaves the key; the last claw holds a ball that stops under them.
+// (nobody to tap, so no comic is shown), still takes the foreman's key, beats the boss and so opens
+// chapter 3; rolling past the hook leaves the key; the boss takes the three cannon shots down to
+// zero and only then opens its door; a claw holds a ball that stops under it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/Replay.h"
@@ -15,6 +17,10 @@
 #include "game/data/GameArchive.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StageHooks.h"
+#include "game/machinery/guides/LightingsControlMachinery.h"
+#include "game/mechanisms/doors/LiftDoorMachinery.h"
+#include "game/stage/PartEntity.h"
+#include "game/stage/PartManager.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -55,6 +61,15 @@ protected:
         auto it = stories.find("ForemansKey");
         return it == stories.end() ? 0 : it->second;
     }
+    // The node at `path` under part 3.
+    engine::Transform* InPartThree(const std::string& path) {
+        return StageManager::inst().partManager()->parts()[2]->rootGo()->transform()->Find(path);
+    }
+    template <class T>
+    T* Find(const std::string& path) {
+        engine::Transform* t = InPartThree(path);
+        return t ? t->gameObject()->GetComponent<T>() : nullptr;
+    }
     const game::StageConfig* record = nullptr;
     const game::ChapterConfig* chapter3 = nullptr;
 };
@@ -71,6 +86,9 @@ TEST_F(StageTenTest, TheShippedReplayTakesTheKeyAndOpensChapterThree) {
     ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Passed; }, 120.0f))
         << "record the replay again if the stage changed (scripts/record-stage 10)";
     EXPECT_EQ(KeyChoice(), 1);
+    auto* boss = Find<game::LightingsControlMachinery>("Component/Boss_Core");
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->count(), boss->maxCount()) << "the boss is beaten on the way";
     EXPECT_TRUE(GameArchive::inst().IsStagePassed(10));
     ArchiveState state = GameArchive::inst().ChapterState(*chapter3);
     EXPECT_NE(state, ArchiveState::Gray);
@@ -88,13 +106,51 @@ TEST_F(StageTenTest, RollingPastTheHookLeavesTheKey) {
     EXPECT_EQ(KeyChoice(), 1);
 }
 
-TEST_F(StageTenTest, TheLastClawHoldsABallThatStopsUnderItAndThePartFails) {
+// Each cannon button fires one shot at the boss's core: the bar the HUD shows goes 3, 2, 1, 0 and
+// the belly door opens at zero, not before; the armour plates fall one a hit.
+TEST_F(StageTenTest, TheBossTakesTheCannonShotsDownToZeroAndThenOpensItsDoor) {
     EnterStage();
     RunSeconds(0.2f);
     HoldAt({0.0f, 0.5f, 47.0f});  // part 3's checkpoint
     RunSeconds(0.5f);
-    HoldAt({0.0f, 0.5f, 73.0f});
+    ASSERT_EQ(StageManager::inst().partManager()->currentPart(),
+              StageManager::inst().partManager()->parts()[2].get());
+    auto* boss = Find<game::LightingsControlMachinery>("Component/Boss_Core");
+    auto* door = Find<game::LiftDoorMachinery>("Component/Boss_Gate");
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(door, nullptr);
+    ASSERT_EQ(boss->maxCount(), 3);
+    std::vector<int> shown;
+    boss->OnValueChanged = [&](int remaining, int maximum) {
+        EXPECT_EQ(maximum, 3);
+        shown.push_back(remaining);
+    };
+    const glm::vec3 buttons[] = {{-5, 0.5f, 55}, {5, 0.5f, 59}, {-4, 0.5f, 67}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(door->isOpen()) << "open after " << i << " hits";
+        HoldAt(buttons[i]);
+        RunSeconds(0.1f);
+        HoldAt({0.0f, 0.5f, 47.0f});  // away from the claws while the shot flies
+        ASSERT_TRUE(RunUntil([&] { return boss->count() == i + 1; }, 3.0f)) << "cannon " << i;
+        engine::Transform* plate = InPartThree("Component/Boss_Core/Plate_" + std::to_string(i + 1));
+        ASSERT_NE(plate, nullptr);
+        EXPECT_FALSE(plate->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
+    RunSeconds(1.0f);
+    EXPECT_TRUE(door->isOpen());
+    EXPECT_EQ(StageManager::inst().state(), StageState::Playing);
+    boss->OnValueChanged = nullptr;
+}
+
+TEST_F(StageTenTest, AClawHoldsABallThatStopsUnderItAndThePartFails) {
+    EnterStage();
+    RunSeconds(0.2f);
+    HoldAt({0.0f, 0.5f, 47.0f});  // part 3's checkpoint
+    RunSeconds(0.5f);
+    HoldAt({-4.0f, 0.5f, 62.0f});
     ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Failure; }, 10.0f));
+    EXPECT_EQ(StageManager::inst().lastFailureReason, game::FailureReason::Death);
 }
 
 }  // namespace
