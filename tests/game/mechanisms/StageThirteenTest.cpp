@@ -3,7 +3,8 @@
 //   1: two mills' sails turn across a narrow causeway (one driven at a fixed spin, one by a torque);
 //   2: a switch lowers the drawbridge over the moat, another topples a tall plank over the ditch;
 //   3: a log boom swings open and shut over the timber bridge, then a sandbag swings across it;
-//   4: a crate pushed over the plank bridge, whose planks drop once the crate and the ball have left;
+//   4: a log rolled over the plank bridge, whose planks drop once the log and the ball have left,
+//      into the trench at its end;
 //   5: a crane's claw grips the ball on its pad and carries it over the gap, its cable sagging;
 //   6: a paddle wheel turns against the ball until the switch beside it turns it the ball's way.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/scene/Transform.h"
 #include "game/data/GameConfig.h"
 #include "game/machinery/framework/MachineryMessages.h"
+#include "game/mechanisms/forces/TshapeBaffleMachinery.h"
 #include "game/mechanisms/rotors/AutoRotateForce.h"
 #include "game/mechanisms/rotors/ReversibleRotateMachinery.h"
 #include "game/mechanisms/rotors/RotatingBoardPhysicsMachinery.h"
@@ -141,6 +143,24 @@ TEST_F(StageThirteenTest, TheBoomAndTheSandbagSweepTheTimberBridge) {
     EXPECT_LT(bagLeft, -2.0f);
     EXPECT_GT(bagRight, 2.0f);
     EXPECT_LT(bagLow, 1.0f);
+}
+
+// The log is what fills the trench: lost in a failed attempt, it must be back at the bridge's head.
+TEST_F(StageThirteenTest, AResetPutsTheLogBackAtTheHeadOfThePlankBridge) {
+    auto* keeper = On<game::TshapeBaffleMachinery>("Part_4/Component/LogKeeper");
+    engine::Transform* log = MapNode("Part_4/Component/LogKeeper/Log");
+    ASSERT_NE(keeper, nullptr);
+    ASSERT_NE(log, nullptr);
+    RunSeconds(0.5f);
+    glm::vec3 start = log->position();
+    EXPECT_NEAR(start.z, 101.0f, 0.01f);
+    log->gameObject()->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 3});
+    RunSeconds(1.0f);
+    EXPECT_GT(log->position().z, start.z + 1.0f);
+    keeper->ResetAsync();
+    keeper->Activate();
+    RunSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(log->position(), start), 0.0f, 0.02f);
 }
 
 TEST_F(StageThirteenTest, TheMillWheelTurnsAgainstTheBallUntilItsSwitch) {
