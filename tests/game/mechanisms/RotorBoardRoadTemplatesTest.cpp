@@ -45,9 +45,8 @@ TEST_F(RotorBoardRoadTemplatesTest, EachLoadsSetsUpAndActivatesCleanly) {
         for (game::BaseMachinery* m : all) {
             game::MachineryReport report;
             m->CheckMachineryValid(report);
-            EXPECT_TRUE(report.findings.empty())
-                << name << "/" << m->gameObject()->name() << ": "
-                << (report.findings.empty() ? "" : report.findings[0].what);
+            EXPECT_TRUE(report.findings.empty()) << name << "/" << m->gameObject()->name() << ": "
+                                                 << (report.findings.empty() ? "" : report.findings[0].what);
         }
         RunSeconds(0.5f);
         for (game::BaseMachinery* m : all) m->ResetAsync();
