@@ -1,7 +1,8 @@
 // Stage 13 (Stage_3_3, the sawmill) with no ball input: the mechanisms its parts rely on behave as
 // the route and a player expect. The shipped replay is played by EveryShippedReplayPassesItsStage.
 //   1: two mills' sails turn across a narrow causeway (one driven at a fixed spin, one by a torque);
-//   2: a switch lowers the drawbridge over the moat, another topples a tall plank over the ditch;
+//   2: a switch holds the drawbridge down over the moat (race it before it rises), another topples
+//      a tall plank over the ditch;
 //   3: a log boom swings open and shut over the timber bridge, then a sandbag swings across it;
 //   4: a log rolled over the plank bridge, whose planks drop once the log and the ball have left,
 //      into the trench at its end;
@@ -112,6 +113,10 @@ TEST_F(StageThirteenTest, TheSwitchesLayTheDrawbridgeAndThePlankLevelWithTheLane
     EXPECT_NEAR(plank->position().y + 0.1f, 0.0f, 0.03f);
     EXPECT_LT(plank->position().z - 2.9f, 53.0f);
     EXPECT_GT(plank->position().z + 2.9f, 57.9f);
+    // The drawbridge's switch lets go of it (two seconds after the ball leaves): it rises again.
+    engine::SendMessage(MapNode("Part_2/Component/Drawbridge")->gameObject(), msg::ButtonMachineryClose);
+    RunSeconds(3.0f);
+    EXPECT_GT((drawbridge->rotation() * glm::vec3(0, 0, -1)).y, 0.99f);
 }
 
 TEST_F(StageThirteenTest, TheBoomAndTheSandbagSweepTheTimberBridge) {
