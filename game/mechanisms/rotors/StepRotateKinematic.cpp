@@ -44,11 +44,18 @@ void StepRotateKinematic::ResetSteps() {
 
 void StepRotateKinematic::ResetAsync() {
     ResetSteps();
+    _activated = false;
     UniversalMachinery::ResetAsync();
+}
+
+void StepRotateKinematic::Activate() {
+    UniversalMachinery::Activate();
+    _activated = true;
 }
 
 void StepRotateKinematic::Clear() {
     _initialised = false;
+    _activated = false;
     UniversalMachinery::Clear();
 }
 
@@ -59,7 +66,7 @@ void StepRotateKinematic::Turn(float degrees) {
 }
 
 void StepRotateKinematic::FixedUpdate() {
-    if (!_initialised || _still || !isRotating) return;
+    if (!_initialised || !_activated || _still || !isRotating) return;
     const float dt = engine::Time::fixedDeltaTime;
     const float v = rotateVelocity;
     if (!isPaused) {

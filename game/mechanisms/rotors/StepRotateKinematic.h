@@ -1,6 +1,7 @@
 // StepRotateKinematic: turns its instance by a fixed angle, pauses, and turns again (a turnstile).
 // The rhythm is kept exact across physics steps: time left over from a step or a pause is carried
-// into the next one.
+// into the next one. It starts with its part's activation, not at loading: the stage may take any
+// time to load and count down, and the first step must come as long after play starts every time.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -25,6 +26,7 @@ public:
 
     void OnInit(PartManager* mgr, PartEntity* pe) override;
     void ResetAsync() override;
+    void Activate() override;
     void Clear() override;
     void FixedUpdate() override;
     void ButtonMachineryOpen() { isRotating = true; }
@@ -43,7 +45,8 @@ private:
     bool isPaused = false;
     float stepTiming = 0.0f;
     bool _initialised = false;
-    bool _still = false;  // a template error keeps the rotor still
+    bool _activated = false;  // still until the part activates it, and again from a reset
+    bool _still = false;      // a template error keeps the rotor still
     bool _loggedAxis = false;
 };
 

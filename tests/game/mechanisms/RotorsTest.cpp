@@ -65,6 +65,27 @@ TEST_F(RotorsTest, AStepRotorKeepsAnExactRhythmAcrossPhysicsSteps) {
                 0.05f);
 }
 
+TEST_F(RotorsTest, AStepRotorWaitsForItsActivationAfterLoadingAndAfterAReset) {
+    engine::GameObject* holder = Node("Turnstile", nullptr);
+    engine::GameObject* instance = Node("TurnstileInstance", nullptr);
+    auto* rotor = holder->AddComponent<game::StepRotateKinematic>();
+    rotor->machineryInstance = instance;
+    RunFrames(1);
+    rotor->OnInit(nullptr, nullptr);  // loaded; the stage still counting down
+    for (int i = 0; i < 20; ++i) rotor->FixedUpdate();
+    EXPECT_NEAR(TurnAboutX(instance->transform()), 0.0f, 1e-4f);
+    rotor->Activate();
+    for (int i = 0; i < 5; ++i) rotor->FixedUpdate();
+    EXPECT_NEAR(TurnAboutX(instance->transform()), 9.0f, 1e-3f);
+    rotor->ResetAsync();  // put back, and still until the part is activated again
+    for (int i = 0; i < 20; ++i) rotor->FixedUpdate();
+    EXPECT_NEAR(TurnAboutX(instance->transform()), 0.0f, 1e-4f);
+    rotor->Activate();
+    for (int i = 0; i < 13; ++i) rotor->FixedUpdate();
+    EXPECT_NEAR(TurnAboutX(instance->transform()), 22.5f, 1e-3f);  // its first step in full
+    EXPECT_TRUE(rotor->paused());
+}
+
 TEST_F(RotorsTest, AStepRotorWithoutSpeedStaysStillWithOneLogLine) {
     engine::GameObject* holder = Node("StuckTurnstile", nullptr);
     engine::GameObject* instance = Node("StuckInstance", nullptr);

@@ -91,6 +91,20 @@ TEST_F(StageTwelveTest, ThePendulumSwingsAcrossTheTrackAndTheBridgeRestsAligned)
     EXPECT_EQ(misalignedRests, 0);
 }
 
+// The bridge keeps still while the stage loads and counts down: its rhythm starts with play, so
+// the route and a player meet it the same way however long the loading took.
+TEST_F(StageTwelveTest, TheBridgeStartsTurningWhenPlayStarts) {
+    engine::Transform* cross = MapNode("Part_2/Component/Turnstile/Cross");
+    ASSERT_NE(cross, nullptr);
+    glm::vec3 f = cross->rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(f.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(f.z, 1.0f, 1e-4f);
+    // A quarter turn at 90 degrees a second: half of it after half a second of play.
+    RunSeconds(0.5f);
+    f = cross->rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(std::fabs(glm::degrees(std::atan2(f.x, f.z))), 45.0f, 2.0f);
+}
+
 TEST_F(StageTwelveTest, TheRoadCrumblesInOrderBehindTheBall) {
     engine::Transform* holder = MapNode("Part_3/Component/CrumblingRoad");
     ASSERT_NE(holder, nullptr);
