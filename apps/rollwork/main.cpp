@@ -18,6 +18,7 @@
 #include "engine/core/UserFolders.h"
 #include "game/data/StageHooks.h"
 #include "game/frame/GameBoot.h"
+#include "game/play/PlayRandom.h"
 #include "game/rating/LeaderboardAddress.h"
 #include "game/stage/StageEntry.h"
 
@@ -117,9 +118,12 @@ int main(int argc, char** argv) {
     if (assets.empty())
         assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
     game::GameBoot::Boot(assets, options.userDir);
-    // Recorded and driven runs have nobody to tap through a stage's comics and talks.
-    game::StageHooks::skipStory =
+    const bool toolRun =
         !options.replay.empty() || !options.record.empty() || !tools.route.empty() || !tools.overview.empty();
+    // Recorded and driven runs have nobody to tap through a stage's comics and talks, and must draw
+    // the random numbers they were recorded with; a player's plays draw afresh.
+    game::StageHooks::skipStory = toolRun;
+    if (!toolRun) game::VaryPlaysFromTheSystem();
 
     bool started = options.stage > 0
                        ? game::GameBoot::StartStage({.stageId = options.stage, .directPlay = true})

@@ -2,6 +2,10 @@
 
 namespace game {
 
+namespace {
+std::uint64_t playSalt = 0;
+}  // namespace
+
 engine::Random& PlayRandom() {
     static engine::Random generator(PlaySeedForStage(0));
     return generator;
@@ -17,7 +21,16 @@ std::uint64_t PlaySeedForStage(int stageId) {
 }
 
 void SeedPlayRandom(int stageId) {
-    PlayRandom().SetSeed(PlaySeedForStage(stageId));
+    PlayRandom().SetSeed(PlaySeedForStage(stageId) ^ playSalt);
+}
+
+void VaryPlaysFromTheSystem() {
+    engine::Random system;  // seeded from the operating system
+    playSalt = (static_cast<std::uint64_t>(system.NextUInt()) << 32) | system.NextUInt();
+}
+
+void RepeatPlays() {
+    playSalt = 0;
 }
 
 }  // namespace game

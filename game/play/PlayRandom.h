@@ -17,7 +17,16 @@ engine::Random& PlayRandom();
 // The seed a play of stage `stageId` starts from; different stages start from unrelated seeds.
 std::uint64_t PlaySeedForStage(int stageId);
 
-// Restarts the play generator for a play of stage `stageId`; entering a stage calls it.
+// Restarts the play generator for a play of stage `stageId` (its seed, mixed with the salt);
+// entering a stage calls it.
 void SeedPlayRandom(int stageId);
+
+// From now on plays draw afresh: a salt from the operating system's random source joins every
+// stage's seed. The program calls it for a player's plays, never for recorded, replayed or
+// driven runs, whose draws must repeat what was recorded.
+void VaryPlaysFromTheSystem();
+
+// Back to plays that repeat: no salt (how every run starts).
+void RepeatPlays();
 
 }  // namespace game
