@@ -11,7 +11,9 @@ ENGINE_ENUM(LightType, {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
 ENGINE_ENUM(LightShadows, {{"None", 0}, {"Hard", 1}, {"Soft", 2}});
 
 ENGINE_REGISTER(Light, engine::Behaviour) {
-    type.Field("type", &Light::type);
+    // "type" names the component in templates, so the kind goes under its own key; files written
+    // before it could not give one, and their lights keep the default, directional.
+    type.Field("lightType", &Light::type);
     type.Field("color", &Light::color);
     type.Field("intensity", &Light::intensity);
     type.Field("range", &Light::range);

@@ -15,7 +15,7 @@ namespace engine {
 class Light : public Behaviour {
     ENGINE_COMPONENT(Light)
 public:
-    LightType type = LightType::Directional;
+    LightType type = LightType::Directional;  // "lightType" in templates
     Color color{1.0f};
     float intensity = 1.0f;
     float range = 10.0f;

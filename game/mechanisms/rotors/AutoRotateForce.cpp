@@ -23,11 +23,37 @@ void AutoRotateForce::OnInit(PartManager* mgr, PartEntity* pe) {
     engine::Transform* t = baffleTS.Get();
     baffleRB = t ? t->gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
     isRotateing = isRotate;
+    // The driven body may lie outside the instance, where no reset puts it back: its pose at
+    // loading is kept here for the start of play.
+    if (t) {
+        _loadedPosition = t->position();
+        _loadedRotation = t->rotation();
+    }
+    _awaitingPlay = true;
 }
 
 void AutoRotateForce::ResetAsync() {
     UniversalMachinery::ResetAsync();
     isRotateing = isRotate;
+}
+
+void AutoRotateForce::Activate() {
+    // Play starts: the spin gathered while loading is undone. Later activations (after a reset, or
+    // of a rotor kept through resets) leave the body as it is.
+    if (_awaitingPlay) {
+        if (engine::Rigidbody* body = baffleRB.Get()) {
+            body->SetVelocity(glm::vec3(0.0f));
+            body->SetAngularVelocity(glm::vec3(0.0f));
+            body->transform()->SetPositionAndRotation(_loadedPosition, _loadedRotation);
+        }
+    }
+    _awaitingPlay = false;
+    UniversalMachinery::Activate();
+}
+
+void AutoRotateForce::Clear() {
+    _awaitingPlay = false;
+    UniversalMachinery::Clear();
 }
 
 void AutoRotateForce::FixedUpdate() {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/machinery/framework/MachineryMessages.h"
+#include "game/machinery/framework/RestoreComponents.h"
 #include "game/mechanisms/rotors/RotorTurn.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void AutoRotateKinematic::OnInit(PartManager* mgr, PartEntity* pe) {
     baffleRB = instance ? instance->GetComponent<engine::Rigidbody>() : nullptr;
     isRotateing = isRotate;
     _initialised = true;
+    _awaitingPlay = true;
 }
 
 void AutoRotateKinematic::ResetAsync() {
@@ -31,8 +33,19 @@ void AutoRotateKinematic::ResetAsync() {
     UniversalMachinery::ResetAsync();
 }
 
+void AutoRotateKinematic::Activate() {
+    // Play starts: the turn made while loading is undone. Later activations (after a reset, which
+    // puts the instance back itself) leave it alone, as do those of a rotor kept through resets.
+    if (_awaitingPlay)
+        if (engine::GameObject* instance = machineryInstance.Get())
+            RestoreTransformComponent::RestoreAll(instance);
+    _awaitingPlay = false;
+    UniversalMachinery::Activate();
+}
+
 void AutoRotateKinematic::Clear() {
     _initialised = false;
+    _awaitingPlay = false;
     UniversalMachinery::Clear();
 }
 

@@ -1,5 +1,7 @@
 // AutoRotateKinematic: turns its instance at a steady rate about an axis (a windmill, a paddle);
-// messages start, stop and toggle it.
+// messages start, stop and toggle it. It turns from loading on, but its turn counts from the start
+// of play: when play starts it is back where it was loaded, so however long the loading, a talk
+// or the countdown took, play meets it at the same angle.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -22,6 +24,7 @@ public:
 
     void OnInit(PartManager* mgr, PartEntity* pe) override;
     void ResetAsync() override;
+    void Activate() override;
     void Clear() override;
     void FixedUpdate() override;
     void ButtonMachineryOpen() { isRotateing = true; }
@@ -35,6 +38,7 @@ private:
     engine::Ref<engine::Rigidbody> baffleRB;
     bool isRotateing = false;
     bool _initialised = false;
+    bool _awaitingPlay = false;  // loaded, and play has not started yet
     bool _loggedAxis = false;
 };
 

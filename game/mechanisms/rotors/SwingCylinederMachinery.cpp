@@ -67,12 +67,27 @@ void SwingCylinederMachinery::OnInit(PartManager* mgr, PartEntity* pe) {
     Prepare();
     PutAtStart();
     _initialised = true;
+    _awaitingPlay = true;
 }
 
 void SwingCylinederMachinery::ResetAsync() {
     PutAtStart();
     simulation = startSimulation;
     UniversalMachinery::ResetAsync();
+}
+
+void SwingCylinederMachinery::Activate() {
+    // Play starts: the swing made while loading is undone. Later activations (after a reset, which
+    // puts it back itself, or of a swing kept through resets) leave it where it is.
+    if (_awaitingPlay) PutAtStart();
+    _awaitingPlay = false;
+    UniversalMachinery::Activate();
+}
+
+void SwingCylinederMachinery::Clear() {
+    _initialised = false;
+    _awaitingPlay = false;
+    UniversalMachinery::Clear();
 }
 
 void SwingCylinederMachinery::FixedUpdate() {

@@ -1,5 +1,8 @@
 // SwingCylinederMachinery: turns its own node back and forth between two angles about an axis at
 // a steady speed (a swinging log, a wiper). Through a kinematic body on the node when it has one.
+// It swings from loading on, but its swing counts from the start of play: when play starts it is
+// back at its start, heading for its first end, so however long the loading, a talk or the
+// countdown took, play meets it the same way.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -27,6 +30,8 @@ public:
     void Start() override;
     void OnInit(PartManager* mgr, PartEntity* pe) override;
     void ResetAsync() override;
+    void Activate() override;
+    void Clear() override;
     void FixedUpdate() override;
     void ButtonMachineryOpen() { simulation = true; }
     void ButtonMachineryClose() { simulation = false; }
@@ -48,6 +53,7 @@ private:
     engine::Ref<engine::Rigidbody> _body;
     bool simulation = false;
     bool _initialised = false;
+    bool _awaitingPlay = false;  // loaded, and play has not started yet
 };
 
 }  // namespace game

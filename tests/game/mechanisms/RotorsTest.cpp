@@ -86,6 +86,85 @@ TEST_F(RotorsTest, AStepRotorWaitsForItsActivationAfterLoadingAndAfterAReset) {
     EXPECT_TRUE(rotor->paused());
 }
 
+// The rotors that start turning at loading: what a rotor of each kind turns, built in the scene.
+struct LoadTurningRotor {
+    const char* name;
+    game::UniversalMachinery* rotor;
+    engine::Transform* turned;
+};
+
+LoadTurningRotor MakeLoadTurningRotor(int kind, const std::string& tag, float x) {
+    engine::GameObject* holder = Node("Rotor" + tag, nullptr, {x, 2, 0});
+    engine::GameObject* instance = Node("Instance" + tag, holder->transform());
+    switch (kind) {
+        case 0: {
+            auto* rotor = holder->AddComponent<game::AutoRotateKinematic>();
+            rotor->machineryInstance = instance;
+            rotor->rotateVelocity = 40.0f;
+            return {"kinematic rotor", rotor, instance->transform()};
+        }
+        case 1: {
+            engine::GameObject* sails = Node("Sails" + tag, nullptr, {x, 2, 0});
+            sails->AddComponent<engine::BoxCollider>()->size = {3, 0.2f, 0.2f};
+            auto* body = sails->AddComponent<engine::Rigidbody>();
+            body->useGravity = false;
+            body->constraints = engine::RigidbodyConstraints::FreezePosition;
+            auto* rotor = holder->AddComponent<game::AutoRotateForce>();
+            rotor->machineryInstance = instance;
+            rotor->baffleTS = sails->transform();  // outside the instance, as stage 13's mill
+            rotor->foce = 1.0f;
+            return {"torque rotor", rotor, sails->transform()};
+        }
+        default: {
+            auto* rotor = holder->AddComponent<game::SwingCylinederMachinery>();
+            rotor->machineryInstance = instance;
+            rotor->rotateInterval = {-50.0f, 20.0f};
+            rotor->localRotateAxis = {1, 0, 0};
+            return {"swinging cylinder", rotor, holder->transform()};
+        }
+    }
+}
+
+// They turn through the loading, a talk and the countdown, but play always meets them the same way:
+// their turn counts from the start of play, so its length cannot change the route's timing. After
+// a reset the part's next activation leaves them where the reset put them.
+TEST_F(RotorsTest, RotorsTurningFromLoadingMeetPlayTheSameWayHoweverLongItTook) {
+    runner = engine::HeadlessRunner(engine::Time::fixedDeltaTime);  // one physics step a frame
+    for (int kind = 0; kind < 3; ++kind) {
+        glm::quat expected{1, 0, 0, 0};
+        for (int loadingSteps : {0, 37, 131}) {
+            std::string tag = std::to_string(kind) + "_" + std::to_string(loadingSteps);
+            LoadTurningRotor r = MakeLoadTurningRotor(kind, tag, 10.0f * kind);
+            RunFrames(1);
+            glm::quat loaded = r.turned->rotation();
+            r.rotor->OnInit(nullptr, nullptr);
+            RunFrames(loadingSteps);
+            if (loadingSteps > 0) {  // it does turn while loading
+                EXPECT_GT(game::QuaternionAngle(r.turned->rotation(), loaded), 0.01f) << r.name;
+            }
+            r.rotor->Activate();  // play starts
+            RunFrames(40);
+            glm::quat atPlay = r.turned->rotation();
+            EXPECT_GT(game::QuaternionAngle(atPlay, loaded), 1.0f) << r.name << " does not turn in play";
+            if (loadingSteps == 0) {
+                expected = atPlay;
+            } else {
+                EXPECT_LT(game::QuaternionAngle(atPlay, expected), 1e-3f)
+                    << r.name << " after " << loadingSteps << " steps of loading";
+            }
+            // A reset puts it back and play resumes at once: that activation keeps the pose.
+            r.rotor->ResetAsync();
+            RunFrames(5);
+            glm::quat resumed = r.turned->rotation();
+            r.rotor->Activate();
+            EXPECT_LT(game::QuaternionAngle(r.turned->rotation(), resumed), 1e-4f) << r.name;
+            r.rotor->Clear();
+            engine::Destroy(r.rotor->gameObject());
+            if (kind == 1) engine::Destroy(r.turned->gameObject());
+        }
+    }
+}
+
 TEST_F(RotorsTest, AStepRotorWithoutSpeedStaysStillWithOneLogLine) {
     engine::GameObject* holder = Node("StuckTurnstile", nullptr);
     engine::GameObject* instance = Node("StuckInstance", nullptr);
