@@ -11,10 +11,6 @@ namespace gldevice {
 
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
-    _standard = Link(GlShaders::meshVertex, GlShaders::standardFragment, "Standard");
-    _standardObject = Link(GlShaders::meshVertex, GlShaders::standardFragment, "StandardObject",
-                           "#define RW_OBJECT_MAPPING\n");
-    _unlit = Link(GlShaders::meshVertex, GlShaders::unlitFragment, "Unlit");
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
@@ -64,8 +60,9 @@ void GlRenderDevice::Shutdown() {
     DestroyTargets();
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    for (Program* p : {&_standard, &_standardObject, &_unlit, &_sky, &_line, &_shadow, &_overlay})
-        glDeleteProgram(p->id);
+    for (auto& [features, p] : _meshPrograms) glDeleteProgram(p.id);
+    _meshPrograms.clear();
+    for (Program* p : {&_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &_overlayVao);
     glDeleteBuffers(1, &_overlayVbo);
     glDeleteVertexArrays(1, &_emptyVao);
@@ -123,6 +120,7 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
     _viewer =
         _cameraOrder.empty() ? glm::vec3(0.0f) : glm::vec3(frame.cameras[_cameraOrder[0]].cameraToWorld[3]);
     ChooseLights(frame);
+    _frameFeatures = FrameFeatures(frame);
     // The shadow map follows the first camera that draws a full scene (one that clears colour).
     _shadowReady = false;
     for (std::uint32_t i : _cameraOrder) {

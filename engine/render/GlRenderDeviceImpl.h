@@ -39,7 +39,6 @@ enum Uniform {
     uSecondST,
     uMainTex,
     uSecondTex,
-    uUseSecond,
     uColor,
     uEmission,
     uGloss,
@@ -50,17 +49,13 @@ enum Uniform {
     uSkyTop,
     uSkyHorizon,
     uSkyGround,
-    uDirCount,
     uDirDirection,
     uDirColor,
-    uPointCount,
     uPointPosition,
     uPointColor,
-    uShadowOn,
     uShadowMap,
     uShadowMatrix,
     uShadowParams,
-    uShadowCenter,
     uFogMode,
     uFogColor,
     uFogParams,
@@ -82,30 +77,50 @@ enum Uniform {
     uWidths,
     uStartColor,
     uEndColor,
-    uShadowTaps,
     uHillColor,
     uScreenSize,
     uPointSpot,
-    uMapping,
     UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
-    "uViewProj",        "uMainST",       "uSecondST",      "uMainTex",    "uSecondTex",  "uUseSecond",
-    "uColor",           "uEmission",     "uGloss",         "uMetallic",   "uCutoff",     "uCameraPos",
-    "uAmbient",         "uSkyTop",       "uSkyHorizon",    "uSkyGround",  "uDirCount",   "uDirDirection",
-    "uDirColor",        "uPointCount",   "uPointPosition", "uPointColor", "uShadowOn",   "uShadowMap",
-    "uShadowMatrix",    "uShadowParams", "uShadowCenter",  "uFogMode",    "uFogColor",   "uFogParams",
-    "uInverseViewProj", "uTop",          "uHorizon",       "uGround",     "uTint",       "uSunDirection",
-    "uSunColor",        "uSunSize",      "uExposure",      "uRotation",   "uHasClouds",  "uClouds",
-    "uCloudColor",      "uModelView",    "uProjection",    "uWidths",     "uStartColor", "uEndColor",
-    "uShadowTaps",      "uHillColor",    "uScreenSize",    "uPointSpot",  "uMapping"};
+    "uViewProj",     "uMainST",          "uSecondST",     "uMainTex",      "uSecondTex", "uColor",
+    "uEmission",     "uGloss",           "uMetallic",     "uCutoff",       "uCameraPos", "uAmbient",
+    "uSkyTop",       "uSkyHorizon",      "uSkyGround",    "uDirDirection", "uDirColor",  "uPointPosition",
+    "uPointColor",   "uShadowMap",       "uShadowMatrix", "uShadowParams", "uFogMode",   "uFogColor",
+    "uFogParams",    "uInverseViewProj", "uTop",          "uHorizon",      "uGround",    "uTint",
+    "uSunDirection", "uSunColor",        "uSunSize",      "uExposure",     "uRotation",  "uHasClouds",
+    "uClouds",       "uCloudColor",      "uModelView",    "uProjection",   "uWidths",    "uStartColor",
+    "uEndColor",     "uHillColor",       "uScreenSize",   "uPointSpot",
+};
 
 struct Program {
     GLuint id = 0;
     std::array<GLint, UniformCount> loc{};
+    bool lit = false;                          // a standard (lit) mesh program
+    mutable std::uint32_t preparedSerial = 0;  // the pass whose uniforms it holds
     void Use() const { glUseProgram(id); }
     GLint operator[](Uniform u) const { return loc[u]; }
 };
+
+// What a mesh program is compiled for: the features of the material and item it draws, and the
+// frame's lights, fog and shadow filter (see GlProgramVariants.cpp).
+namespace ProgramFeature {
+inline constexpr std::uint32_t boxMapping = 1u << 0;
+inline constexpr std::uint32_t triplanar = 1u << 1;
+inline constexpr std::uint32_t rings = 1u << 2;
+inline constexpr std::uint32_t secondTexture = 1u << 3;
+inline constexpr std::uint32_t cutout = 1u << 4;
+inline constexpr std::uint32_t shadows = 1u << 5;
+inline constexpr std::uint32_t specular = 1u << 6;
+inline constexpr std::uint32_t reflection = 1u << 7;
+inline constexpr std::uint32_t unlit = 1u << 8;
+inline constexpr std::uint32_t fourShadowTaps = 1u << 9;
+inline constexpr int dirLightsShift = 10;    // 2 bits: 0-2
+inline constexpr int pointLightsShift = 12;  // 3 bits: 0-4
+inline constexpr int fogModeShift = 15;      // 2 bits: 0-3
+}  // namespace ProgramFeature
+// The #defines of a feature set, one a line.
+std::string ProgramDefines(std::uint32_t features);
 
 struct InstanceData {
     glm::mat4 model;
@@ -242,8 +257,10 @@ private:
     void DrawBatch(const FrameDescription& frame, const Batch& batch);
     void SetupInstanceAttributes(std::uint32_t firstInstance);
     void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
-    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture,
-                      bool receiveShadows);
+    // The mesh program for an item's material under the frame's lights and fog; compiled on first use.
+    const Program& MeshProgramFor(const DrawItem& item);
+    std::uint32_t FrameFeatures(const FrameDescription& frame) const;
+    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture);
     void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawOverlay(const FrameDescription& frame);
@@ -263,9 +280,10 @@ private:
     int _shadowSize = 0;
     float _maxAnisotropy = 1.0f;
 
-    // _standardObject is the standard program with object-space texturing (triplanar, rings): only
-    // the few materials that ask for it pay for its extra interpolated values.
-    Program _standard, _standardObject, _unlit, _sky, _line, _shadow, _overlay;
+    // Mesh programs by feature set, made as materials ask for them.
+    std::unordered_map<std::uint32_t, Program> _meshPrograms;
+    std::uint32_t _frameFeatures = 0;
+    Program _sky, _line, _shadow, _overlay;
     struct OverlayVertex {
         glm::vec2 position, uv;
         glm::vec4 color;
@@ -318,7 +336,6 @@ private:
     glm::vec3 _shadowCenter{0.0f};
     // Programs whose per-pass uniforms are already set for the current pass.
     std::uint32_t _passSerial = 0;
-    std::array<std::uint32_t, 4> _preparedSerial{};
     const Material* _boundMaterial = nullptr;
     std::uint32_t _boundMaterialVersion = 0;
     const Texture2D* _boundOverride = nullptr;
