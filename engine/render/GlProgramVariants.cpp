@@ -47,7 +47,10 @@ const Program& GlRenderDevice::MeshProgramFor(const DrawItem& item) {
     const auto& id = Material::Id();
     bool lit = m.GetShader() == ShaderKind::Standard;
     int mapping = glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, lit ? 3 : 1);
-    std::uint32_t features = mapping == 1 ? F::boxMapping : mapping == 2 ? F::triplanar : mapping == 3 ? F::rings : 0;
+    std::uint32_t features = mapping == 1   ? F::boxMapping
+                             : mapping == 2 ? F::triplanar
+                             : mapping == 3 ? F::rings
+                                            : 0;
     if (lit) {
         // Lights and the shadow filter matter to lit programs only.
         features |= _frameFeatures;
@@ -59,6 +62,15 @@ const Program& GlRenderDevice::MeshProgramFor(const DrawItem& item) {
         if (gloss > 0.25f) features |= F::reflection;
     } else {
         features |= F::unlit | (_frameFeatures & (3u << F::fogModeShift));
+        // Unlit items drop their clear pixels; one that has none needs no discard.
+        const Texture2D* texture =
+            item.mainTextureOverride ? item.mainTextureOverride : m.GetTexture(id.mainTex).get();
+        TextureFor(texture);
+        Color color = m.GetColor(id.color) * m.GetColor(id.tintColor);
+        bool opaque = m.GetShader() == ShaderKind::Unlit && m.GetRenderQueue() < RenderQueue::Transparent &&
+                      m.GetFloat(id.cutoff) <= 0.0f && color.a >= 1.0f && item.tint.a >= 1.0f &&
+                      IsOpaque(texture);
+        if (!opaque) features |= F::cutout;
     }
     auto it = _meshPrograms.find(features);
     if (it != _meshPrograms.end()) return it->second;

@@ -138,6 +138,7 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
     int anisotropy = 0;
+    bool opaque = true;  // every texel's alpha is 1
 };
 struct GpuLine {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -244,6 +245,7 @@ private:
 
     const GpuMesh* MeshFor(const Mesh* mesh);
     GLuint TextureFor(const Texture2D* texture);
+    bool IsOpaque(const Texture2D* texture);  // after TextureFor
     const GpuLine* LineFor(const LineStrip* strip);
 
     void ChooseLights(const FrameDescription& frame);

@@ -102,6 +102,9 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->GetWidth(), texture->GetHeight(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture->GetPixels().data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        const auto& px = texture->GetPixels();
+        g.opaque = true;
+        for (std::size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         _stats.uploadedBytes += static_cast<long long>(texture->GetPixels().size());
         GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -118,6 +121,12 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     g.version = texture->GetVersion();
     g.anisotropy = anisotropy;
     return g.id;
+}
+
+bool GlRenderDevice::IsOpaque(const Texture2D* texture) {
+    if (!texture) texture = Texture2D::White().get();
+    auto it = _textures.find(texture->GetResourceId());
+    return it != _textures.end() && it->second.opaque;
 }
 
 const GpuLine* GlRenderDevice::LineFor(const LineStrip* strip) {

@@ -258,7 +258,10 @@ uniform float uCutoff;
 uniform vec3 uCameraPos;
 void main() {
     vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+#ifdef RW_CUTOUT
+    // Only programs for what can be see-through discard: an opaque one keeps the early depth test.
     if (c.a <= uCutoff) discard;
+#endif
     fragColor = vec4(applyFog(c.rgb, distance(uCameraPos, vWorld)), c.a);
 }
 )";
