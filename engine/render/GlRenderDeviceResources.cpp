@@ -99,12 +99,22 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != texture->GetVersion()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->GetWidth(), texture->GetHeight(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->GetPixels().data());
+        bool alphaOnly = texture->GetFormat() == TextureFormat::Alpha8;
+        if (alphaOnly) {
+            // One byte a texel, read as white with that coverage.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->GetWidth(), texture->GetHeight(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, texture->GetPixels().data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->GetWidth(), texture->GetHeight(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture->GetPixels().data());
+        }
         glGenerateMipmap(GL_TEXTURE_2D);
         const auto& px = texture->GetPixels();
+        std::size_t stride = alphaOnly ? 1 : 4;
         g.opaque = true;
-        for (std::size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
+        for (std::size_t i = stride - 1; i < px.size() && g.opaque; i += stride) g.opaque = px[i] == 255;
         _stats.uploadedBytes += static_cast<long long>(texture->GetPixels().size());
         GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
