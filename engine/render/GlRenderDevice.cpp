@@ -1,9 +1,9 @@
-// The OpenGL 3.3 back end. Every camera draws into our own off-screen buffers (multisampled when the
-// quality level asks for it); a window back end copies the result to the window. A frame: free the
-// GPU copies of released resources, draw the main light's shadow map, then per camera in depth
-// order: clear, opaque batches front to back, lines, the sky behind everything, transparent items
-// back to front. Meshes that share a material and a mesh are drawn as one instanced draw call.
-// This file: starting and stopping the device, its render targets, the frame and presenting it.
+// The OpenGL 3.3 back end. Cameras draw into our own off-screen buffers (multisampled when the
+// quality level asks for it, and copied to the window then), or straight into a window's own. A frame: free
+// the GPU copies of released resources, draw the main light's shadow map, then per camera in depth order:
+// clear, opaque batches front to back, lines, the sky behind everything, transparent items back to front.
+// Meshes that share a material and a mesh are drawn as one instanced draw call. This file: starting and
+// stopping the device, its render targets, the frame and presenting it.
 #include "engine/render/GlRenderDeviceImpl.h"
 
 namespace engine {
@@ -39,6 +39,7 @@ void GlRenderDevice::Init() {
     glFrontFace(GL_CW);  // our view matrix mirrors Z (see DrawCamera), which turns outward faces clockwise
     glCullFace(GL_BACK);
     _samples = std::min(QualitySettings::Current().msaaSamples, _maxSamples);
+    _offscreen = !_context->GetWindow() || _samples > 0;
     CreateTargets();
     Log::InfoF("Render", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -94,8 +95,9 @@ void GlRenderDevice::CreateTargets() {
             Log::ErrorF("Render", "Off-screen buffer {}x{} ({} samples) is incomplete", _width, _height,
                         samples);
     };
-    make(_fbo, _color, _depth, 0);
+    if (_offscreen) make(_fbo, _color, _depth, 0);
     if (_samples > 0) make(_msFbo, _msColor, _msDepth, _samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderDevice::Render(const FrameDescription& frame) {
@@ -106,8 +108,11 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
     int drawableW = 0, drawableH = 0;
     if (_context->GetDrawableSize(drawableW, drawableH)) Resize(drawableW, drawableH);
     int samples = std::min(QualitySettings::Current().msaaSamples, _maxSamples);
-    if (samples != _samples) {
+    bool offscreen = !_context->GetWindow() || samples > 0 || _keepNextFrame;
+    _keepNextFrame = false;
+    if (samples != _samples || offscreen != _offscreen) {
         _samples = samples;
+        _offscreen = offscreen;
         CreateTargets();
     }
     _cameraOrder.clear();
@@ -156,6 +161,10 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
 void GlRenderDevice::Present() {
     if (!_context->GetWindow()) return;
     _context->MakeCurrent();
+    if (!_fbo) {
+        _context->SwapBuffers();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

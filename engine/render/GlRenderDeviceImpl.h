@@ -234,6 +234,8 @@ public:
         glFinish();
     }
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool KeepsLastFrame() const override { return _fbo != 0; }
+    void KeepNextFrame() override { _keepNextFrame = true; }
 
 private:
     void Init();
@@ -274,7 +276,12 @@ private:
     int _width = 1, _height = 1;
     RenderStats _stats;
 
-    GLuint _fbo = 0, _color = 0, _depth = 0;
+    // A window without multisampling is drawn straight into its own buffers: no copy each frame,
+    // and no second colour and depth buffer. A frame to read back (a screenshot) is drawn into
+    // our own buffers once more (see KeepNextFrame).
+    bool _offscreen = true;
+    bool _keepNextFrame = false;
+    GLuint _fbo = 0, _color = 0, _depth = 0;  // 0 when drawing straight into the window
     GLuint _msFbo = 0, _msColor = 0, _msDepth = 0;
     int _samples = 0;
     int _maxSamples = 0;
