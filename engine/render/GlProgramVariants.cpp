@@ -23,7 +23,8 @@ std::string ProgramDefines(std::uint32_t features) {
     flag(F::shadows, "RW_SHADOWS");
     flag(F::specular, "RW_SPECULAR");
     flag(F::reflection, "RW_REFLECTION");
-    defines += "#define RW_SHADOW_TAPS " + std::to_string(features & F::fourShadowTaps ? 4 : 2) + "\n";
+    int taps = features & F::fourShadowTaps ? 4 : features & F::oneShadowTap ? 1 : 2;
+    defines += "#define RW_SHADOW_TAPS " + std::to_string(taps) + "\n";
     defines += "#define RW_DIR_LIGHTS " + std::to_string((features >> F::dirLightsShift) & 3u) + "\n";
     defines += "#define RW_POINT_LIGHTS " + std::to_string((features >> F::pointLightsShift) & 7u) + "\n";
     defines += "#define RW_FOG_MODE " + std::to_string((features >> F::fogModeShift) & 3u) + "\n";
@@ -37,7 +38,9 @@ std::uint32_t GlRenderDevice::FrameFeatures(const FrameDescription& frame) const
     std::uint32_t features = (static_cast<std::uint32_t>(_dirCount) << F::dirLightsShift) |
                              (static_cast<std::uint32_t>(_pointCount) << F::pointLightsShift) |
                              (fogMode << F::fogModeShift);
-    if (QualitySettings::Current().shadowTaps > 2) features |= F::fourShadowTaps;
+    int taps = QualitySettings::Current().shadowTaps;
+    if (taps > 2) features |= F::fourShadowTaps;
+    if (taps < 2) features |= F::oneShadowTap;
     return features;
 }
 
@@ -58,7 +61,13 @@ const Program& GlRenderDevice::MeshProgramFor(const DrawItem& item) {
         if (m.GetFloat(id.cutoff) > 0.0f) features |= F::cutout;
         if (_shadowReady && item.receiveShadows) features |= F::shadows;
         float gloss = glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f);
-        if (gloss > 0.0f) features |= F::specular;
+        // The highlight at its peak, as the shader makes it: below half a step of 8-bit colour it
+        // cannot change a pixel (the slightly glossy floors), and costs a power per light.
+        float specPower = std::exp2(gloss * 10.0f + 1.0f);
+        float specScale = (specPower + 8.0f) * 0.04f * gloss;
+        float metallic = glm::clamp(m.GetFloat(id.metallic), 0.0f, 1.0f);
+        float peak = specScale * glm::mix(0.04f, 1.0f, metallic) * _brightestLight;
+        if (gloss > 0.0f && peak >= 0.5f / 255.0f) features |= F::specular;
         if (gloss > 0.25f) features |= F::reflection;
     } else {
         features |= F::unlit | (_frameFeatures & (3u << F::fogModeShift));

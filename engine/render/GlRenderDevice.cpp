@@ -38,6 +38,11 @@ void GlRenderDevice::Init() {
     }
     glFrontFace(GL_CW);  // our view matrix mirrors Z (see DrawCamera), which turns outward faces clockwise
     glCullFace(GL_BACK);
+    // Mesa's CPU rasterisers name themselves; the top quality level means less there.
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    QualitySettings::SetSoftwareRenderer(renderer.find("llvmpipe") != std::string::npos ||
+                                         renderer.find("softpipe") != std::string::npos ||
+                                         renderer.find("Software Rasterizer") != std::string::npos);
     _samples = std::min(QualitySettings::Current().msaaSamples, _maxSamples);
     _offscreen = !_context->GetWindow() || _samples > 0;
     CreateTargets();
@@ -126,6 +131,13 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
         _cameraOrder.empty() ? glm::vec3(0.0f) : glm::vec3(frame.cameras[_cameraOrder[0]].cameraToWorld[3]);
     ChooseLights(frame);
     _frameFeatures = FrameFeatures(frame);
+    _brightestLight = 0.0f;
+    for (int i = 0; i < _dirCount; ++i)
+        _brightestLight =
+            std::max(_brightestLight, glm::max(_dirColor[i].x, glm::max(_dirColor[i].y, _dirColor[i].z)));
+    for (int i = 0; i < _pointCount; ++i)
+        _brightestLight = std::max(
+            _brightestLight, glm::max(_pointColor[i].x, glm::max(_pointColor[i].y, _pointColor[i].z)) * 4.0f);
     // The shadow map follows the first camera that draws a full scene (one that clears colour).
     _shadowReady = false;
     for (std::uint32_t i : _cameraOrder) {

@@ -118,6 +118,7 @@ inline constexpr std::uint32_t fourShadowTaps = 1u << 9;
 inline constexpr int dirLightsShift = 10;    // 2 bits: 0-2
 inline constexpr int pointLightsShift = 12;  // 3 bits: 0-4
 inline constexpr int fogModeShift = 15;      // 2 bits: 0-3
+inline constexpr std::uint32_t oneShadowTap = 1u << 17;
 }  // namespace ProgramFeature
 // The #defines of a feature set, one a line.
 std::string ProgramDefines(std::uint32_t features);
@@ -138,6 +139,7 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
     int anisotropy = 0;
+    bool trilinear = false;
     bool opaque = true;  // every texel's alpha is 1
 };
 struct GpuLine {
@@ -292,6 +294,7 @@ private:
     // Mesh programs by feature set, made as materials ask for them.
     std::unordered_map<std::uint32_t, Program> _meshPrograms;
     std::uint32_t _frameFeatures = 0;
+    float _brightestLight = 0.0f;  // the largest colour channel of the frame's lights
     Program _sky, _line, _shadow, _overlay;
     struct OverlayVertex {
         glm::vec2 position, uv;

@@ -94,7 +94,9 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     GpuTexture& g = _textures[texture->GetResourceId()];
     int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
     if (texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
-    if (g.version == texture->GetVersion() && g.anisotropy == anisotropy) return g.id;
+    bool trilinear = texture->filterMode == FilterMode::Trilinear && QualitySettings::Current().trilinear;
+    if (g.version == texture->GetVersion() && g.anisotropy == anisotropy && g.trilinear == trilinear)
+        return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != texture->GetVersion()) {
@@ -119,17 +121,18 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        GLint minFilter = texture->filterMode == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
-                          : texture->filterMode == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
-                                                                        : GL_LINEAR_MIPMAP_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
     }
+    GLint minFilter = texture->filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
+                      : trilinear                              ? GL_LINEAR_MIPMAP_LINEAR
+                                                               : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     if (_maxAnisotropy > 1.0f)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
     g.version = texture->GetVersion();
     g.anisotropy = anisotropy;
+    g.trilinear = trilinear;
     return g.id;
 }
 

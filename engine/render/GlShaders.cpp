@@ -131,7 +131,9 @@ float shadowFactor(vec3 n, float ndl) {
     vec4 sp = uShadowMatrix * vec4(vWorld + n * (uShadowParams.z * (1.5 - ndl)), 1.0);
     vec3 c = sp.xyz;  // orthographic: w is 1; outside the map the border reads as lit
     float t = uShadowParams.y;
-#if RW_SHADOW_TAPS > 2
+#if RW_SHADOW_TAPS == 1
+    float lit = texture(uShadowMap, c);  // one filtered lookup: four texels compared
+#elif RW_SHADOW_TAPS > 2
     float lit = (texture(uShadowMap, vec3(c.xy + vec2(-t, -0.4 * t), c.z))
                + texture(uShadowMap, vec3(c.xy + vec2(0.4 * t, -t), c.z))
                + texture(uShadowMap, vec3(c.xy + vec2(t, 0.4 * t), c.z))

@@ -299,7 +299,7 @@ TEST_F(RenderPictureTest, BoxMappingKeepsTheTextureSizeWhateverTheBoxSize) {
 TEST_F(RenderPictureTest, QualityLevelChangesTheShadowAndEdgesButKeepsTheScene) {
     rendertest::PictureScene scene;
     Picture level1 = DrawScene(scene);
-    ASSERT_TRUE(QualitySettings::SetQualityLevel(3));  // 4x multisampling, a 4096 shadow map
+    ASSERT_TRUE(QualitySettings::SetQualityLevel(3));  // four shadow taps, trilinear, anisotropic
     Picture level3 = DrawScene(scene);
     auto d = rendertest::Compare(level1, level3, 40);
     EXPECT_NE(level1.rgba, level3.rgba);
