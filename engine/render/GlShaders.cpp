@@ -4,8 +4,9 @@
 // one material without stretching), triplanar (three blended projections: no seams or poles on a
 // rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is per pixel in
 // gamma space: ambient from a sky hemisphere, up to two directional lights (the first casts the shadow,
-// filtered with four bilinear compare taps), up to four point lights, a sky reflection on glossy surfaces,
-// and fog.
+// filtered with one, two or four bilinear compare taps by quality level), up to four point lights, a sky
+// reflection on glossy surfaces, and fog. The mesh programs are compiled per feature set from #defines
+// (GlProgramVariants.cpp), so each holds only what its material uses.
 #include "engine/render/GlShaders.h"
 
 namespace engine::GlShaders {
