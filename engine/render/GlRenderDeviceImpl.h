@@ -139,6 +139,8 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
     int anisotropy = 0;
+    int width = 0, height = 0;  // of its storage
+    bool alphaOnly = false;
     bool trilinear = false;
     bool opaque = true;  // every texel's alpha is 1
 };

@@ -97,20 +97,31 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     bool trilinear = texture->filterMode == FilterMode::Trilinear && QualitySettings::Current().trilinear;
     if (g.version == texture->GetVersion() && g.anisotropy == anisotropy && g.trilinear == trilinear)
         return g.id;
-    if (!g.id) glGenTextures(1, &g.id);
+    bool alphaOnly = texture->GetFormat() == TextureFormat::Alpha8;
+    if (g.version != texture->GetVersion() &&
+        (g.width != texture->GetWidth() || g.height != texture->GetHeight() || g.alphaOnly != alphaOnly)) {
+        // Storage for every mip level at once: making the mipmaps then allocates nothing more (a
+        // texture given its first level alone is allocated again, whole, when its mipmaps are made).
+        if (g.id) glDeleteTextures(1, &g.id);
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        int levels = 1;
+        for (int size = std::max(texture->GetWidth(), texture->GetHeight()); size > 1; size /= 2) ++levels;
+        glTexStorage2D(GL_TEXTURE_2D, levels, alphaOnly ? GL_R8 : GL_RGBA8, texture->GetWidth(),
+                       texture->GetHeight());
+        g.width = texture->GetWidth();
+        g.height = texture->GetHeight();
+        g.alphaOnly = alphaOnly;
+    }
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != texture->GetVersion()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        bool alphaOnly = texture->GetFormat() == TextureFormat::Alpha8;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->GetWidth(), texture->GetHeight(),
+                        alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->GetPixels().data());
         if (alphaOnly) {
             // One byte a texel, read as white with that coverage.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->GetWidth(), texture->GetHeight(), 0, GL_RED,
-                         GL_UNSIGNED_BYTE, texture->GetPixels().data());
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->GetWidth(), texture->GetHeight(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, texture->GetPixels().data());
         }
         glGenerateMipmap(GL_TEXTURE_2D);
         const auto& px = texture->GetPixels();
