@@ -5,6 +5,8 @@ namespace engine {
 namespace gldevice {
 
 bool GlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    // A frame drawn straight into a window is not kept: the window's buffers are undefined once shown.
+    if (!_fbo) return false;
     _context->MakeCurrent();
     width = _width;
     height = _height;

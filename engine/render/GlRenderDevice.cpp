@@ -1,9 +1,9 @@
-// The OpenGL 3.3 back end. Every camera draws into our own off-screen buffers (multisampled when the
-// quality level asks for it); a window back end copies the result to the window. A frame: free the
-// GPU copies of released resources, draw the main light's shadow map, then per camera in depth
-// order: clear, opaque batches front to back, lines, the sky behind everything, transparent items
-// back to front. Meshes that share a material and a mesh are drawn as one instanced draw call.
-// This file: starting and stopping the device, its render targets, the frame and presenting it.
+// The OpenGL 3.3 back end. Cameras draw into our own off-screen buffers (multisampled when the
+// quality level asks for it, and copied to the window then), or straight into a window's own. A frame: free
+// the GPU copies of released resources, draw the main light's shadow map, then per camera in depth order:
+// clear, opaque batches front to back, lines, the sky behind everything, transparent items back to front.
+// Meshes that share a material and a mesh are drawn as one instanced draw call. This file: starting and
+// stopping the device, its render targets, the frame and presenting it.
 #include "engine/render/GlRenderDeviceImpl.h"
 
 namespace engine {
@@ -11,10 +11,6 @@ namespace gldevice {
 
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
-    _standard = Link(GlShaders::meshVertex, GlShaders::standardFragment, "Standard");
-    _standardObject = Link(GlShaders::meshVertex, GlShaders::standardFragment, "StandardObject",
-                           "#define RW_OBJECT_MAPPING\n");
-    _unlit = Link(GlShaders::meshVertex, GlShaders::unlitFragment, "Unlit");
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
@@ -42,7 +38,13 @@ void GlRenderDevice::Init() {
     }
     glFrontFace(GL_CW);  // our view matrix mirrors Z (see DrawCamera), which turns outward faces clockwise
     glCullFace(GL_BACK);
+    // Mesa's CPU rasterisers name themselves; the top quality level means less there.
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    QualitySettings::SetSoftwareRenderer(renderer.find("llvmpipe") != std::string::npos ||
+                                         renderer.find("softpipe") != std::string::npos ||
+                                         renderer.find("Software Rasterizer") != std::string::npos);
     _samples = std::min(QualitySettings::Current().msaaSamples, _maxSamples);
+    _offscreen = !_context->GetWindow() || _samples > 0;
     CreateTargets();
     Log::InfoF("Render", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -64,8 +66,9 @@ void GlRenderDevice::Shutdown() {
     DestroyTargets();
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    for (Program* p : {&_standard, &_standardObject, &_unlit, &_sky, &_line, &_shadow, &_overlay})
-        glDeleteProgram(p->id);
+    for (auto& [features, p] : _meshPrograms) glDeleteProgram(p.id);
+    _meshPrograms.clear();
+    for (Program* p : {&_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &_overlayVao);
     glDeleteBuffers(1, &_overlayVbo);
     glDeleteVertexArrays(1, &_emptyVao);
@@ -97,8 +100,9 @@ void GlRenderDevice::CreateTargets() {
             Log::ErrorF("Render", "Off-screen buffer {}x{} ({} samples) is incomplete", _width, _height,
                         samples);
     };
-    make(_fbo, _color, _depth, 0);
+    if (_offscreen) make(_fbo, _color, _depth, 0);
     if (_samples > 0) make(_msFbo, _msColor, _msDepth, _samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderDevice::Render(const FrameDescription& frame) {
@@ -109,8 +113,11 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
     int drawableW = 0, drawableH = 0;
     if (_context->GetDrawableSize(drawableW, drawableH)) Resize(drawableW, drawableH);
     int samples = std::min(QualitySettings::Current().msaaSamples, _maxSamples);
-    if (samples != _samples) {
+    bool offscreen = !_context->GetWindow() || samples > 0 || _keepNextFrame;
+    _keepNextFrame = false;
+    if (samples != _samples || offscreen != _offscreen) {
         _samples = samples;
+        _offscreen = offscreen;
         CreateTargets();
     }
     _cameraOrder.clear();
@@ -123,6 +130,14 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
     _viewer =
         _cameraOrder.empty() ? glm::vec3(0.0f) : glm::vec3(frame.cameras[_cameraOrder[0]].cameraToWorld[3]);
     ChooseLights(frame);
+    _frameFeatures = FrameFeatures(frame);
+    _brightestLight = 0.0f;
+    for (int i = 0; i < _dirCount; ++i)
+        _brightestLight =
+            std::max(_brightestLight, glm::max(_dirColor[i].x, glm::max(_dirColor[i].y, _dirColor[i].z)));
+    for (int i = 0; i < _pointCount; ++i)
+        _brightestLight = std::max(
+            _brightestLight, glm::max(_pointColor[i].x, glm::max(_pointColor[i].y, _pointColor[i].z)) * 4.0f);
     // The shadow map follows the first camera that draws a full scene (one that clears colour).
     _shadowReady = false;
     for (std::uint32_t i : _cameraOrder) {
@@ -158,6 +173,10 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
 void GlRenderDevice::Present() {
     if (!_context->GetWindow()) return;
     _context->MakeCurrent();
+    if (!_fbo) {
+        _context->SwapBuffers();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

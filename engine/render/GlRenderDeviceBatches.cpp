@@ -66,29 +66,24 @@ void GlRenderDevice::BuildBatches(const FrameDescription& frame, const std::vect
 
 void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass) {
     p.Use();
-    std::size_t slot = &p == &_standard ? 0 : &p == &_unlit ? 1 : &p == &_standardObject ? 3 : 2;
-    if (_preparedSerial[slot] == _passSerial) return;
-    _preparedSerial[slot] = _passSerial;
+    if (p.preparedSerial == _passSerial) return;
+    p.preparedSerial = _passSerial;
     const RenderEnvironment& env = frame.environment;
     glUniformMatrix4fv(p[uViewProj], 1, GL_FALSE, glm::value_ptr(pass.viewProj));
     glUniform3fv(p[uCameraPos], 1, glm::value_ptr(pass.cameraPosition));
-    int fogMode = env.fog ? static_cast<int>(env.fogMode) : 0;
-    glUniform1i(p[uFogMode], fogMode);
     glUniform3fv(p[uFogColor], 1, glm::value_ptr(Rgb(env.fogColor)));
     glUniform3f(p[uFogParams], env.fogDensity, env.fogStartDistance, env.fogEndDistance);
-    if (&p != &_standard && &p != &_standardObject) return;
+    if (!p.lit) return;
     glUniform3fv(p[uAmbient], 1, glm::value_ptr(Rgb(env.ambientLight) * env.ambientIntensity));
     glm::vec3 top, horizon, ground;
     SkyColors(frame, top, horizon, ground);
     glUniform3fv(p[uSkyTop], 1, glm::value_ptr(top));
     glUniform3fv(p[uSkyHorizon], 1, glm::value_ptr(horizon));
     glUniform3fv(p[uSkyGround], 1, glm::value_ptr(ground));
-    glUniform1i(p[uDirCount], _dirCount);
     if (_dirCount) {
         glUniform3fv(p[uDirDirection], _dirCount, glm::value_ptr(_dirDirection[0]));
         glUniform3fv(p[uDirColor], _dirCount, glm::value_ptr(_dirColor[0]));
     }
-    glUniform1i(p[uPointCount], _pointCount);
     if (_pointCount) {
         glUniform4fv(p[uPointPosition], _pointCount, glm::value_ptr(_pointPosition[0]));
         glUniform3fv(p[uPointColor], _pointCount, glm::value_ptr(_pointColor[0]));
@@ -96,17 +91,14 @@ void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& fr
     }
     glUniformMatrix4fv(p[uShadowMatrix], 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
     glUniform4fv(p[uShadowParams], 1, glm::value_ptr(_shadowParams));
-    glUniform3fv(p[uShadowCenter], 1, glm::value_ptr(_shadowCenter));
-    glUniform1i(p[uShadowTaps], QualitySettings::Current().shadowTaps);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture,
-                                  bool receiveShadows) {
+void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture) {
     const auto& id = Material::Id();
-    bool standard = &p == &_standard || &p == &_standardObject;
+    bool standard = p.lit;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D,
                   TextureFor(overrideTexture ? overrideTexture : m.GetTexture(id.mainTex).get()));
@@ -118,13 +110,8 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     float cutoff = m.GetFloat(id.cutoff);
     if (m.GetShader() == ShaderKind::Sprite) cutoff = std::max(cutoff, 0.002f);
     glUniform1f(p[uCutoff], cutoff);
-    // Unlit programs share the vertex stage, so they honour mesh UVs and box mapping (0 and 1).
-    glUniform1i(p[uMapping],
-                glm::clamp(static_cast<int>(m.GetFloat(id.mapping) + 0.5f), 0, standard ? 3 : 1));
     if (!standard) return;
-    const TexturePtr& second = m.GetTexture(id.secondTex);
-    glUniform1i(p[uUseSecond], second ? 1 : 0);
-    if (second) {
+    if (const TexturePtr& second = m.GetTexture(id.secondTex)) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, TextureFor(second.get()));
         glActiveTexture(GL_TEXTURE0);
@@ -134,7 +121,6 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
     glUniform3fv(p[uEmission], 1, glm::value_ptr(Rgb(m.GetColor(id.emissionColor))));
     glUniform1f(p[uGloss], glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f));
     glUniform1f(p[uMetallic], glm::clamp(m.GetFloat(id.metallic), 0.0f, 1.0f));
-    glUniform1i(p[uShadowOn], _shadowReady && receiveShadows ? 1 : 0);
 }
 
 void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch) {
@@ -142,9 +128,8 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
     const GpuMesh* mesh = MeshFor(item.mesh);
     if (!mesh) return;
     ShaderKind kind = item.material->GetShader();
-    const Program& p = kind != ShaderKind::Standard                              ? _unlit
-                       : item.material->GetFloat(Material::Id().mapping) >= 1.5f ? _standardObject
-                                                                                 : _standard;
+    // Items of one material that differ in receiving shadows use two programs.
+    const Program& p = MeshProgramFor(item);
     if (_boundProgram != &p) {
         PrepareProgram(p, frame, *_pass);
         _boundProgram = &p;
@@ -152,12 +137,10 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
     }
     if (_boundMaterial != item.material || _boundMaterialVersion != item.material->GetVersion() ||
         _boundOverride != item.mainTextureOverride) {
-        BindMaterial(p, *item.material, item.mainTextureOverride, item.receiveShadows);
+        BindMaterial(p, *item.material, item.mainTextureOverride);
         _boundMaterial = item.material;
         _boundMaterialVersion = item.material->GetVersion();
         _boundOverride = item.mainTextureOverride;
-    } else if (&p != &_unlit) {
-        glUniform1i(p[uShadowOn], _shadowReady && item.receiveShadows ? 1 : 0);
     }
     bool twoSided = kind == ShaderKind::Sprite;
     if (twoSided)

@@ -39,7 +39,6 @@ enum Uniform {
     uSecondST,
     uMainTex,
     uSecondTex,
-    uUseSecond,
     uColor,
     uEmission,
     uGloss,
@@ -50,17 +49,13 @@ enum Uniform {
     uSkyTop,
     uSkyHorizon,
     uSkyGround,
-    uDirCount,
     uDirDirection,
     uDirColor,
-    uPointCount,
     uPointPosition,
     uPointColor,
-    uShadowOn,
     uShadowMap,
     uShadowMatrix,
     uShadowParams,
-    uShadowCenter,
     uFogMode,
     uFogColor,
     uFogParams,
@@ -82,30 +77,51 @@ enum Uniform {
     uWidths,
     uStartColor,
     uEndColor,
-    uShadowTaps,
     uHillColor,
     uScreenSize,
     uPointSpot,
-    uMapping,
     UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
-    "uViewProj",        "uMainST",       "uSecondST",      "uMainTex",    "uSecondTex",  "uUseSecond",
-    "uColor",           "uEmission",     "uGloss",         "uMetallic",   "uCutoff",     "uCameraPos",
-    "uAmbient",         "uSkyTop",       "uSkyHorizon",    "uSkyGround",  "uDirCount",   "uDirDirection",
-    "uDirColor",        "uPointCount",   "uPointPosition", "uPointColor", "uShadowOn",   "uShadowMap",
-    "uShadowMatrix",    "uShadowParams", "uShadowCenter",  "uFogMode",    "uFogColor",   "uFogParams",
-    "uInverseViewProj", "uTop",          "uHorizon",       "uGround",     "uTint",       "uSunDirection",
-    "uSunColor",        "uSunSize",      "uExposure",      "uRotation",   "uHasClouds",  "uClouds",
-    "uCloudColor",      "uModelView",    "uProjection",    "uWidths",     "uStartColor", "uEndColor",
-    "uShadowTaps",      "uHillColor",    "uScreenSize",    "uPointSpot",  "uMapping"};
+    "uViewProj",     "uMainST",          "uSecondST",     "uMainTex",      "uSecondTex", "uColor",
+    "uEmission",     "uGloss",           "uMetallic",     "uCutoff",       "uCameraPos", "uAmbient",
+    "uSkyTop",       "uSkyHorizon",      "uSkyGround",    "uDirDirection", "uDirColor",  "uPointPosition",
+    "uPointColor",   "uShadowMap",       "uShadowMatrix", "uShadowParams", "uFogMode",   "uFogColor",
+    "uFogParams",    "uInverseViewProj", "uTop",          "uHorizon",      "uGround",    "uTint",
+    "uSunDirection", "uSunColor",        "uSunSize",      "uExposure",     "uRotation",  "uHasClouds",
+    "uClouds",       "uCloudColor",      "uModelView",    "uProjection",   "uWidths",    "uStartColor",
+    "uEndColor",     "uHillColor",       "uScreenSize",   "uPointSpot",
+};
 
 struct Program {
     GLuint id = 0;
     std::array<GLint, UniformCount> loc{};
+    bool lit = false;                          // a standard (lit) mesh program
+    mutable std::uint32_t preparedSerial = 0;  // the pass whose uniforms it holds
     void Use() const { glUseProgram(id); }
     GLint operator[](Uniform u) const { return loc[u]; }
 };
+
+// What a mesh program is compiled for: the features of the material and item it draws, and the
+// frame's lights, fog and shadow filter (see GlProgramVariants.cpp).
+namespace ProgramFeature {
+inline constexpr std::uint32_t boxMapping = 1u << 0;
+inline constexpr std::uint32_t triplanar = 1u << 1;
+inline constexpr std::uint32_t rings = 1u << 2;
+inline constexpr std::uint32_t secondTexture = 1u << 3;
+inline constexpr std::uint32_t cutout = 1u << 4;
+inline constexpr std::uint32_t shadows = 1u << 5;
+inline constexpr std::uint32_t specular = 1u << 6;
+inline constexpr std::uint32_t reflection = 1u << 7;
+inline constexpr std::uint32_t unlit = 1u << 8;
+inline constexpr std::uint32_t fourShadowTaps = 1u << 9;
+inline constexpr int dirLightsShift = 10;    // 2 bits: 0-2
+inline constexpr int pointLightsShift = 12;  // 3 bits: 0-4
+inline constexpr int fogModeShift = 15;      // 2 bits: 0-3
+inline constexpr std::uint32_t oneShadowTap = 1u << 17;
+}  // namespace ProgramFeature
+// The #defines of a feature set, one a line.
+std::string ProgramDefines(std::uint32_t features);
 
 struct InstanceData {
     glm::mat4 model;
@@ -123,6 +139,10 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
     int anisotropy = 0;
+    int width = 0, height = 0;  // of its storage
+    bool alphaOnly = false;
+    bool trilinear = false;
+    bool opaque = true;  // every texel's alpha is 1
 };
 struct GpuLine {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -218,6 +238,8 @@ public:
         glFinish();
     }
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool KeepsLastFrame() const override { return _fbo != 0; }
+    void KeepNextFrame() override { _keepNextFrame = true; }
 
 private:
     void Init();
@@ -229,6 +251,7 @@ private:
 
     const GpuMesh* MeshFor(const Mesh* mesh);
     GLuint TextureFor(const Texture2D* texture);
+    bool IsOpaque(const Texture2D* texture);  // after TextureFor
     const GpuLine* LineFor(const LineStrip* strip);
 
     void ChooseLights(const FrameDescription& frame);
@@ -242,8 +265,10 @@ private:
     void DrawBatch(const FrameDescription& frame, const Batch& batch);
     void SetupInstanceAttributes(std::uint32_t firstInstance);
     void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
-    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture,
-                      bool receiveShadows);
+    // The mesh program for an item's material under the frame's lights and fog; compiled on first use.
+    const Program& MeshProgramFor(const DrawItem& item);
+    std::uint32_t FrameFeatures(const FrameDescription& frame) const;
+    void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture);
     void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawOverlay(const FrameDescription& frame);
@@ -255,7 +280,12 @@ private:
     int _width = 1, _height = 1;
     RenderStats _stats;
 
-    GLuint _fbo = 0, _color = 0, _depth = 0;
+    // A window without multisampling is drawn straight into its own buffers: no copy each frame,
+    // and no second colour and depth buffer. A frame to read back (a screenshot) is drawn into
+    // our own buffers once more (see KeepNextFrame).
+    bool _offscreen = true;
+    bool _keepNextFrame = false;
+    GLuint _fbo = 0, _color = 0, _depth = 0;  // 0 when drawing straight into the window
     GLuint _msFbo = 0, _msColor = 0, _msDepth = 0;
     int _samples = 0;
     int _maxSamples = 0;
@@ -263,9 +293,11 @@ private:
     int _shadowSize = 0;
     float _maxAnisotropy = 1.0f;
 
-    // _standardObject is the standard program with object-space texturing (triplanar, rings): only
-    // the few materials that ask for it pay for its extra interpolated values.
-    Program _standard, _standardObject, _unlit, _sky, _line, _shadow, _overlay;
+    // Mesh programs by feature set, made as materials ask for them.
+    std::unordered_map<std::uint32_t, Program> _meshPrograms;
+    std::uint32_t _frameFeatures = 0;
+    float _brightestLight = 0.0f;  // the largest colour channel of the frame's lights
+    Program _sky, _line, _shadow, _overlay;
     struct OverlayVertex {
         glm::vec2 position, uv;
         glm::vec4 color;
@@ -318,7 +350,6 @@ private:
     glm::vec3 _shadowCenter{0.0f};
     // Programs whose per-pass uniforms are already set for the current pass.
     std::uint32_t _passSerial = 0;
-    std::array<std::uint32_t, 4> _preparedSerial{};
     const Material* _boundMaterial = nullptr;
     std::uint32_t _boundMaterialVersion = 0;
     const Texture2D* _boundOverride = nullptr;

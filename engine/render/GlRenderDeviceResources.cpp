@@ -94,30 +94,63 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     GpuTexture& g = _textures[texture->GetResourceId()];
     int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
     if (texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
-    if (g.version == texture->GetVersion() && g.anisotropy == anisotropy) return g.id;
-    if (!g.id) glGenTextures(1, &g.id);
+    bool trilinear = texture->filterMode == FilterMode::Trilinear && QualitySettings::Current().trilinear;
+    if (g.version == texture->GetVersion() && g.anisotropy == anisotropy && g.trilinear == trilinear)
+        return g.id;
+    bool alphaOnly = texture->GetFormat() == TextureFormat::Alpha8;
+    if (g.version != texture->GetVersion() &&
+        (g.width != texture->GetWidth() || g.height != texture->GetHeight() || g.alphaOnly != alphaOnly)) {
+        // Storage for every mip level at once: making the mipmaps then allocates nothing more (a
+        // texture given its first level alone is allocated again, whole, when its mipmaps are made).
+        if (g.id) glDeleteTextures(1, &g.id);
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        int levels = 1;
+        for (int size = std::max(texture->GetWidth(), texture->GetHeight()); size > 1; size /= 2) ++levels;
+        glTexStorage2D(GL_TEXTURE_2D, levels, alphaOnly ? GL_R8 : GL_RGBA8, texture->GetWidth(),
+                       texture->GetHeight());
+        g.width = texture->GetWidth();
+        g.height = texture->GetHeight();
+        g.alphaOnly = alphaOnly;
+    }
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != texture->GetVersion()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->GetWidth(), texture->GetHeight(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->GetPixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->GetWidth(), texture->GetHeight(),
+                        alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->GetPixels().data());
+        if (alphaOnly) {
+            // One byte a texel, read as white with that coverage.
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
         glGenerateMipmap(GL_TEXTURE_2D);
+        const auto& px = texture->GetPixels();
+        std::size_t stride = alphaOnly ? 1 : 4;
+        g.opaque = true;
+        for (std::size_t i = stride - 1; i < px.size() && g.opaque; i += stride) g.opaque = px[i] == 255;
         _stats.uploadedBytes += static_cast<long long>(texture->GetPixels().size());
         GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        GLint minFilter = texture->filterMode == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
-                          : texture->filterMode == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
-                                                                        : GL_LINEAR_MIPMAP_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
     }
+    GLint minFilter = texture->filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
+                      : trilinear                              ? GL_LINEAR_MIPMAP_LINEAR
+                                                               : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     if (_maxAnisotropy > 1.0f)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));
     g.version = texture->GetVersion();
     g.anisotropy = anisotropy;
+    g.trilinear = trilinear;
     return g.id;
+}
+
+bool GlRenderDevice::IsOpaque(const Texture2D* texture) {
+    if (!texture) texture = Texture2D::White().get();
+    auto it = _textures.find(texture->GetResourceId());
+    return it != _textures.end() && it->second.opaque;
 }
 
 const GpuLine* GlRenderDevice::LineFor(const LineStrip* strip) {

@@ -4,17 +4,25 @@
 // one material without stretching), triplanar (three blended projections: no seams or poles on a
 // rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is per pixel in
 // gamma space: ambient from a sky hemisphere, up to two directional lights (the first casts the shadow,
-// filtered with four bilinear compare taps), up to four point lights, a sky reflection on glossy surfaces,
-// and fog.
+// filtered with one, two or four bilinear compare taps by quality level), up to four point lights, a sky
+// reflection on glossy surfaces, and fog. The mesh programs are compiled per feature set from #defines
+// (GlProgramVariants.cpp), so each holds only what its material uses.
 #include "engine/render/GlShaders.h"
 
 namespace engine::GlShaders {
 
+// Fog: the scene programs are compiled per fog mode (RW_FOG_MODE 0 none, 1 linear, 2 exponential,
+// 3 exponential squared); the line program reads the mode from a uniform.
 #define RW_GLSL_FOG                                                                                \
-    "uniform int uFogMode;\n"                                                                      \
     "uniform vec3 uFogColor;\n"                                                                    \
     "uniform vec3 uFogParams;\n" /* density, start, end */                                         \
+    "#ifndef RW_FOG_MODE\n"                                                                        \
+    "uniform int uFogMode;\n"                                                                      \
+    "#endif\n"                                                                                     \
     "vec3 applyFog(vec3 color, float dist) {\n"                                                    \
+    "#ifdef RW_FOG_MODE\n"                                                                         \
+    "    const int uFogMode = RW_FOG_MODE;\n"                                                      \
+    "#endif\n"                                                                                     \
     "    if (uFogMode == 0) return color;\n"                                                       \
     "    float f;\n"                                                                               \
     "    if (uFogMode == 1) f = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
@@ -35,7 +43,6 @@ layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform vec4 uSecondST;
-uniform int uMapping;  // 0 mesh UVs, 1 box, 2 triplanar, 3 rings (see the top of this file)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -50,32 +57,26 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vec2 uv = aUV;
-    if (uMapping != 0) {
-        // The world position measured along the object's own (unit) axes: continuous across
-        // neighbouring boxes that share their axes, and independent of the object's scale.
-        vec3 s = max(vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz)), vec3(1e-6));
-        vec3 q = vec3(dot(world.xyz, iModel[0].xyz), dot(world.xyz, iModel[1].xyz), dot(world.xyz, iModel[2].xyz)) / s;
-#ifdef RW_OBJECT_MAPPING
-        // Rolling objects keep their texture: triplanar and rings use the mesh position alone.
-        vObject = aPosition * s;
-        vObjectNormal = aNormal;
+#if defined(RW_BOX_MAPPING) || defined(RW_OBJECT_MAPPING)
+    vec3 s = max(vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz)), vec3(1e-6));
 #endif
-        if (uMapping == 1) {
-            // Project along the face's main axis; the longer side of the object runs along v, so
-            // grain follows a rail whichever way it lies.
-            vec3 an = abs(aNormal);
-            vec2 ab, sc;
-            if (an.x >= an.y && an.x >= an.z) { ab = q.yz; sc = s.yz; }
-            else if (an.y >= an.z) { ab = q.xz; sc = s.xz; }
-            else { ab = q.xy; sc = s.xy; }
-            uv = sc.x > sc.y ? ab.yx : ab;
-        }
-    }
 #ifdef RW_OBJECT_MAPPING
-    else {
-        vObject = aPosition;
-        vObjectNormal = aNormal;
-    }
+    // Rolling objects keep their texture: triplanar and rings use the mesh position alone.
+    vObject = aPosition * s;
+    vObjectNormal = aNormal;
+#endif
+#ifdef RW_BOX_MAPPING
+    // The world position measured along the object's own (unit) axes: continuous across
+    // neighbouring boxes that share their axes, and independent of the object's scale.
+    vec3 q = vec3(dot(world.xyz, iModel[0].xyz), dot(world.xyz, iModel[1].xyz), dot(world.xyz, iModel[2].xyz)) / s;
+    // Project along the face's main axis; the longer side of the object runs along v, so
+    // grain follows a rail whichever way it lies.
+    vec3 an = abs(aNormal);
+    vec2 ab, sc;
+    if (an.x >= an.y && an.x >= an.z) { ab = q.yz; sc = s.yz; }
+    else if (an.y >= an.z) { ab = q.xz; sc = s.xz; }
+    else { ab = q.xy; sc = s.xy; }
+    uv = sc.x > sc.y ? ab.yx : ab;
 #endif
     vUV = uv * uMainST.xy + uMainST.zw;
     vUV2 = uv * uSecondST.xy + uSecondST.zw;
@@ -84,6 +85,10 @@ void main() {
 }
 )";
 
+// Compiled per feature set (see GlProgramVariants.h): RW_CUTOUT, RW_SECOND_TEXTURE, RW_TRIPLANAR or
+// RW_RINGS, RW_SHADOWS with RW_SHADOW_TAPS, RW_SPECULAR, RW_REFLECTION, and the frame's RW_DIR_LIGHTS
+// and RW_POINT_LIGHTS: a CPU rasteriser runs every branch it is given, so a pixel pays only for
+// what its material uses. Without discard, the depth test also runs before the pixel is shaded.
 const char* const standardFragment = "#version 330 core\n" RW_GLSL_FOG R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -97,8 +102,6 @@ in vec3 vObjectNormal;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uSecondTex;
-uniform bool uUseSecond;
-uniform int uMapping;
 uniform vec4 uMainST;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -110,70 +113,80 @@ uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
-uniform int uDirCount;
 uniform vec3 uDirDirection[2];
 uniform vec3 uDirColor[2];
-uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range
 uniform vec3 uPointColor[4];
 uniform vec4 uPointSpot[4];  // spot lights: direction the light travels, cosine of half the cone; w < -1 for point lights
-uniform bool uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;  // strength, texel size, normal bias, fade distance
-uniform vec3 uShadowCenter;
-uniform int uShadowTaps;
 
 vec3 skyColor(vec3 d) {
     return d.y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uSkyGround, sqrt(-d.y));
 }
 
+#ifdef RW_SHADOWS
 float shadowFactor(vec3 n, float ndl) {
     // Push the lookup out along the normal, more on slopes that face away from the light.
     vec4 sp = uShadowMatrix * vec4(vWorld + n * (uShadowParams.z * (1.5 - ndl)), 1.0);
     vec3 c = sp.xyz;  // orthographic: w is 1; outside the map the border reads as lit
     float t = uShadowParams.y;
-    float lit;
-    if (uShadowTaps > 2) {
-        lit = (texture(uShadowMap, vec3(c.xy + vec2(-t, -0.4 * t), c.z))
-             + texture(uShadowMap, vec3(c.xy + vec2(0.4 * t, -t), c.z))
-             + texture(uShadowMap, vec3(c.xy + vec2(t, 0.4 * t), c.z))
-             + texture(uShadowMap, vec3(c.xy + vec2(-0.4 * t, t), c.z))) * 0.25;
-    } else {
-        lit = (texture(uShadowMap, vec3(c.xy + vec2(-0.7 * t, -0.3 * t), c.z))
-             + texture(uShadowMap, vec3(c.xy + vec2(0.7 * t, 0.3 * t), c.z))) * 0.5;
-    }
+#if RW_SHADOW_TAPS == 1
+    float lit = texture(uShadowMap, c);  // one filtered lookup: four texels compared
+#elif RW_SHADOW_TAPS > 2
+    float lit = (texture(uShadowMap, vec3(c.xy + vec2(-t, -0.4 * t), c.z))
+               + texture(uShadowMap, vec3(c.xy + vec2(0.4 * t, -t), c.z))
+               + texture(uShadowMap, vec3(c.xy + vec2(t, 0.4 * t), c.z))
+               + texture(uShadowMap, vec3(c.xy + vec2(-0.4 * t, t), c.z))) * 0.25;
+#else
+    float lit = (texture(uShadowMap, vec3(c.xy + vec2(-0.7 * t, -0.3 * t), c.z))
+               + texture(uShadowMap, vec3(c.xy + vec2(0.7 * t, 0.3 * t), c.z))) * 0.5;
+#endif
     // Fade out toward the edges of the map (fitted to the view) and beyond the shadow distance.
     vec2 edge = abs(c.xy - 0.5) * 2.0;
     float fade = max(smoothstep(0.85, 1.0, max(edge.x, edge.y)),
                      clamp((distance(vWorld, uCameraPos) - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0));
     return 1.0 - (1.0 - lit) * uShadowParams.x * (1.0 - fade);
 }
+#endif
 
 vec4 mainTexel() {
-#ifdef RW_OBJECT_MAPPING
-    if (uMapping == 2) {
-        vec3 w = abs(normalize(vObjectNormal));
-        w = w * w;
-        w = w * w;
-        w /= (w.x + w.y + w.z);
-        vec2 st = uMainST.xy, o = uMainST.zw;
-        return texture(uMainTex, vObject.zy * st + o) * w.x + texture(uMainTex, vObject.xz * st + o) * w.y +
-               texture(uMainTex, vObject.xy * st + o) * w.z;
-    }
-    if (uMapping == 3) {
-        // Rings about a line along the object's x axis, outside the object (a ball cut from the side
-        // of a trunk shows curved bands, not a target): u is the distance from it, v the length along it.
-        return texture(uMainTex, vec2(length(vObject.yz - vec2(-1.2, 0.7)), vObject.x) * uMainST.xy + uMainST.zw);
-    }
-#endif
+#if defined(RW_TRIPLANAR)
+    vec3 w = abs(normalize(vObjectNormal));
+    w = w * w;
+    w = w * w;
+    w /= (w.x + w.y + w.z);
+    vec2 st = uMainST.xy, o = uMainST.zw;
+    return texture(uMainTex, vObject.zy * st + o) * w.x + texture(uMainTex, vObject.xz * st + o) * w.y +
+           texture(uMainTex, vObject.xy * st + o) * w.z;
+#elif defined(RW_RINGS)
+    // Rings about a line along the object's x axis, outside the object (a ball cut from the side
+    // of a trunk shows curved bands, not a target): u is the distance from it, v the length along it.
+    return texture(uMainTex, vec2(length(vObject.yz - vec2(-1.2, 0.7)), vObject.x) * uMainST.xy + uMainST.zw);
+#else
     return texture(uMainTex, vUV);
+#endif
+}
+
+// The light `l` brings to a surface of colour `diffuse` at the cosine `ndl`, with the highlight.
+vec3 lit(vec3 diffuse, vec3 specColor, vec3 n, vec3 v, vec3 l, float specPower, float specScale) {
+#ifdef RW_SPECULAR
+    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
+    return diffuse + specColor * highlight;
+#else
+    return diffuse;
+#endif
 }
 
 void main() {
     vec4 albedo = mainTexel() * uColor * vColor;
-    if (uUseSecond) albedo.rgb *= texture(uSecondTex, vUV2).rgb;
+#ifdef RW_SECOND_TEXTURE
+    albedo.rgb *= texture(uSecondTex, vUV2).rgb;
+#endif
+#ifdef RW_CUTOUT
     if (albedo.a < uCutoff) discard;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = uCameraPos - vWorld;
@@ -187,22 +200,29 @@ void main() {
     // Ambient from a sky hemisphere; metals take some of it as a dull reflection.
     vec3 ambient = uAmbient * (0.925 + 0.225 * n.y);
     vec3 color = (diffuse + specColor * (0.5 * uMetallic)) * ambient;
-    if (uDirCount > 0) {
+#if RW_DIR_LIGHTS > 0
+    {
         vec3 l = -uDirDirection[0];
         float ndl = dot(n, l);
         if (ndl > 0.0) {
-            float shadow = uShadowOn ? shadowFactor(n, ndl) : 1.0;
-            float highlight = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
-            color += (diffuse + specColor * highlight) * uDirColor[0] * (ndl * shadow);
-        }
-        for (int i = 1; i < uDirCount; ++i) {
-            vec3 l2 = -uDirDirection[i];
-            float ndl2 = max(dot(n, l2), 0.0);
-            float highlight = pow(max(dot(n, normalize(l2 + v)), 0.0), specPower) * specScale;
-            color += (diffuse + specColor * highlight) * uDirColor[i] * ndl2;
+#ifdef RW_SHADOWS
+            float shadow = shadowFactor(n, ndl);
+#else
+            float shadow = 1.0;
+#endif
+            color += lit(diffuse, specColor, n, v, l, specPower, specScale) * uDirColor[0] * (ndl * shadow);
         }
     }
-    for (int i = 0; i < uPointCount; ++i) {
+#endif
+#if RW_DIR_LIGHTS > 1
+    {
+        vec3 l2 = -uDirDirection[1];
+        float ndl2 = max(dot(n, l2), 0.0);
+        color += lit(diffuse, specColor, n, v, l2, specPower, specScale) * uDirColor[1] * ndl2;
+    }
+#endif
+#if RW_POINT_LIGHTS > 0
+    for (int i = 0; i < RW_POINT_LIGHTS; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float r2 = dot(d, d) / (uPointPosition[i].w * uPointPosition[i].w);
         if (r2 >= 1.0) continue;
@@ -213,16 +233,18 @@ void main() {
             float cosAngle = dot(-l, uPointSpot[i].xyz);
             fall *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), cosAngle);
         }
-        float highlight = pow(max(dot(n, normalize(l + v)), 0.0), specPower) * specScale;
-        color += (diffuse + specColor * highlight) * uPointColor[i] * (ndl * fall);
+        color += lit(diffuse, specColor, n, v, l, specPower, specScale) * uPointColor[i] * (ndl * fall);
     }
-    if (uGloss > 0.25) {
+#endif
+#ifdef RW_REFLECTION
+    {
         float f = 1.0 - max(dot(n, v), 0.0);
         float f2 = f * f;
         float fresnel = f2 * f2 * f;
         vec3 reflection = skyColor(reflect(-v, n));
         color += reflection * mix(specColor, vec3(1.0), fresnel) * (uGloss * uGloss * mix(0.6, 1.0, uMetallic));
     }
+#endif
     color += uEmission;
     fragColor = vec4(applyFog(color, dist), albedo.a);
 }
@@ -239,7 +261,10 @@ uniform float uCutoff;
 uniform vec3 uCameraPos;
 void main() {
     vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+#ifdef RW_CUTOUT
+    // Only programs for what can be see-through discard: an opaque one keeps the early depth test.
     if (c.a <= uCutoff) discard;
+#endif
     fragColor = vec4(applyFog(c.rgb, distance(uCameraPos, vWorld)), c.a);
 }
 )";

@@ -10,7 +10,9 @@ void GlRenderDevice::EnsureShadowMap(int size) {
     if (!_shadowFbo) glGenFramebuffers(1, &_shadowFbo);
     glGenTextures(1, &_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits of depth: the map spans the view's shadow distance, so a step is well under the
+    // normal offset the lookups use, and the map takes half the memory of 24 (stored in 32) bits.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

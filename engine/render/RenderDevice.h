@@ -59,6 +59,10 @@ public:
     virtual void Finish() {}
     // The last drawn frame, RGBA, rows top first. False when the back end has no pixels.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+    // False when the last frame went straight to a window and cannot be read back; then
+    // KeepNextFrame makes the next Render draw where ReadPixels finds it.
+    virtual bool KeepsLastFrame() const { return true; }
+    virtual void KeepNextFrame() {}
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
     virtual void Resize(int width, int height) = 0;

@@ -132,6 +132,13 @@ void RenderSystem::RenderFrame() {
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {
+    if (!_device->KeepsLastFrame()) {
+        // Drawn straight into the window: the scene as it stands (what was just shown) is drawn
+        // once more where it can be read.
+        _device->KeepNextFrame();
+        Gather(_frame);
+        _device->Render(_frame);
+    }
     return SaveScreenshot(*_device, path);
 }
 

@@ -16,8 +16,15 @@ std::uint8_t ToByte(float v) {
 }
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, Color fill)
-    : RenderResource(RenderResourceKind::Texture), _width(std::max(width, 1)), _height(std::max(height, 1)) {
+Texture2D::Texture2D(int width, int height, Color fill, TextureFormat format)
+    : RenderResource(RenderResourceKind::Texture),
+      _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
+      _format(format) {
+    if (_format == TextureFormat::Alpha8) {
+        _pixels.assign(static_cast<std::size_t>(_width) * _height, ToByte(fill.a));
+        return;
+    }
     _pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
     const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, _pixels.begin() + i);
@@ -28,26 +35,33 @@ Texture2D::~Texture2D() = default;
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    std::size_t at = static_cast<std::size_t>(y) * _width + x;
+    if (_format == TextureFormat::Alpha8) return Color(1.0f, 1.0f, 1.0f, _pixels[at] / 255.0f);
+    const std::uint8_t* p = &_pixels[at * 4];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-    std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    std::size_t at = static_cast<std::size_t>(y) * _width + x;
+    if (_format == TextureFormat::Alpha8) {
+        _pixels[at] = ToByte(c.a);
+        return;
+    }
+    std::uint8_t* p = &_pixels[at * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
 }
 
-void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
-    if (rgba.size() != _pixels.size()) {
+void Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
+    if (pixels.size() != _pixels.size()) {
         Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, _pixels.size(),
-                    rgba.size());
+                    pixels.size());
         return;
     }
-    _pixels = std::move(rgba);
+    _pixels = std::move(pixels);
     MarkChanged();
 }
 

@@ -1,4 +1,5 @@
-// A 2D RGBA8 picture on the CPU side with its sampling settings. The GPU back end uploads it (with
+// A 2D picture on the CPU side with its sampling settings: RGBA8, or one coverage byte a pixel read
+// as white with that alpha (glyph pages: a quarter of the memory). The GPU back end uploads it (with
 // mipmaps) the first time it is used and again only after a change.
 #pragma once
 
@@ -15,11 +16,12 @@ namespace engine {
 
 enum class TextureWrapMode { Repeat, Clamp };
 enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture2D : public RenderResource {
 public:
-    // A texture of the given size filled with `fill`.
-    Texture2D(int width, int height, Color fill = Colors::white);
+    // A texture of the given size filled with `fill` (its alpha alone for Alpha8).
+    Texture2D(int width, int height, Color fill = Colors::white, TextureFormat format = TextureFormat::RGBA8);
     ~Texture2D();
 
     std::string name;
@@ -31,11 +33,13 @@ public:
 
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
-    // Rows top first, 4 bytes a pixel.
+    TextureFormat GetFormat() const { return _format; }
+    int BytesPerPixel() const { return _format == TextureFormat::Alpha8 ? 1 : 4; }
+    // Rows top first, BytesPerPixel() bytes a pixel.
     const std::vector<std::uint8_t>& GetPixels() const { return _pixels; }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
-    void SetPixels(std::vector<std::uint8_t> rgba);  // must hold width × height × 4 bytes
+    void SetPixels(std::vector<std::uint8_t> pixels);  // must hold width × height × BytesPerPixel() bytes
     // Call after SetPixel (SetPixels marks the change itself).
     void Apply() { MarkChanged(); }
 
@@ -49,6 +53,7 @@ public:
 private:
     int _width;
     int _height;
+    TextureFormat _format;
     std::vector<std::uint8_t> _pixels;
 };
 

@@ -62,8 +62,10 @@ struct Atlas {
     }
     void NewPage() {
         Page p;
-        // White everywhere, coverage in alpha: a tinted quad gives the text's colour.
-        p.texture = std::make_shared<Texture2D>(kPageSize, kPageSize, Color(1.0f, 1.0f, 1.0f, 0.0f));
+        // Coverage alone, read as white with that alpha: a tinted quad gives the text's colour,
+        // and a page takes a quarter of the memory of RGBA.
+        p.texture = std::make_shared<Texture2D>(kPageSize, kPageSize, Color(1.0f, 1.0f, 1.0f, 0.0f),
+                                                TextureFormat::Alpha8);
         p.texture->name = "UI/Glyphs/" + std::to_string(pages.size());
         p.texture->wrapMode = TextureWrapMode::Clamp;
         p.texture->filterMode = FilterMode::Bilinear;
@@ -113,8 +115,7 @@ const GlyphImage* Get(const std::string& font, int face, unsigned glyph, int pix
             if (p.pixels.empty()) p.pixels = p.texture->GetPixels();
             for (int row = 0; row < image.height; ++row) {
                 const unsigned char* src = bm.buffer + row * bm.pitch;
-                std::uint8_t* dst = &p.pixels[(std::size_t(y + row) * kPageSize + x) * 4];
-                for (int col = 0; col < image.width; ++col) dst[col * 4 + 3] = src[col];
+                std::memcpy(&p.pixels[std::size_t(y + row) * kPageSize + x], src, image.width);
             }
             p.dirty = true;
             image.texture = p.texture.get();

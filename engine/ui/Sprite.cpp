@@ -156,6 +156,7 @@ const Texture2D* Greyscale(const Texture2D* texture) {
     // By resource id, never reused, so a freed texture's address cannot find a stale copy.
     static std::map<std::uint64_t, std::pair<std::uint32_t, std::shared_ptr<Texture2D>>> cache;
     if (!texture) return nullptr;
+    if (texture->GetFormat() == TextureFormat::Alpha8) return texture;  // white already: nothing to grey
     auto& entry = cache[texture->GetResourceId()];
     if (!entry.second || entry.first != texture->GetVersion()) {
         std::vector<std::uint8_t> px = texture->GetPixels();

@@ -178,6 +178,8 @@ TEST(QualitySettingsTest, LevelsZeroToThreeApplyAndOthersChangeNothing) {
         EXPECT_FALSE(QualitySettings::SetQualityLevel(bad));
         EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
     }
+    bool software = QualitySettings::IsSoftwareRenderer();
+    QualitySettings::SetSoftwareRenderer(false);
     int previousShadow = 0;
     for (int level = 0; level < QualitySettings::levelCount; ++level) {
         ASSERT_TRUE(QualitySettings::SetQualityLevel(level));
@@ -186,6 +188,18 @@ TEST(QualitySettingsTest, LevelsZeroToThreeApplyAndOthersChangeNothing) {
         EXPECT_GT(q.shadowResolution, previousShadow);
         previousShadow = q.shadowResolution;
     }
+    EXPECT_GT(QualitySettings::Current().msaaSamples, 0);
+    // On a CPU rasteriser the top level keeps the level below's samples and shadow map, and the
+    // rest of its own settings; the change applies to the current level at once.
+    QualitySettings::SetSoftwareRenderer(true);
+    QualityLevelSettings top = QualitySettings::Current(), below = QualitySettings::ForLevel(2);
+    EXPECT_EQ(top.level, 3);
+    EXPECT_EQ(top.msaaSamples, below.msaaSamples);
+    EXPECT_EQ(top.shadowResolution, below.shadowResolution);
+    EXPECT_GT(top.anisotropy, below.anisotropy);
+    EXPECT_GT(top.drawDistance, below.drawDistance);
+    EXPECT_EQ(QualitySettings::ForLevel(1).shadowResolution, 1024) << "only the top level changes";
+    QualitySettings::SetSoftwareRenderer(software);
     QualitySettings::SetQualityLevel(QualitySettings::defaultLevel);
 }
 

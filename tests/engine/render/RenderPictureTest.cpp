@@ -299,7 +299,7 @@ TEST_F(RenderPictureTest, BoxMappingKeepsTheTextureSizeWhateverTheBoxSize) {
 TEST_F(RenderPictureTest, QualityLevelChangesTheShadowAndEdgesButKeepsTheScene) {
     rendertest::PictureScene scene;
     Picture level1 = DrawScene(scene);
-    ASSERT_TRUE(QualitySettings::SetQualityLevel(3));  // 4x multisampling, a 4096 shadow map
+    ASSERT_TRUE(QualitySettings::SetQualityLevel(3));  // four shadow taps, trilinear, anisotropic
     Picture level3 = DrawScene(scene);
     auto d = rendertest::Compare(level1, level3, 40);
     EXPECT_NE(level1.rgba, level3.rgba);
@@ -311,7 +311,8 @@ TEST_F(RenderPictureTest, QualityLevelChangesTheShadowAndEdgesButKeepsTheScene) 
 namespace {
 
 // The window back end (here SDL's off-screen video driver, which needs no display) draws the same
-// pixels as the surfaceless one.
+// pixels as the surfaceless one. Without multisampling it draws straight into the window, which
+// keeps no frame to read: a frame to read is drawn once more into its own buffers.
 TEST(RenderWindowTest, WindowBackEndDrawsTheSamePictureAsTheHeadlessOne) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RenderOptions options;
@@ -333,7 +334,16 @@ TEST(RenderWindowTest, WindowBackEndDrawsTheSamePictureAsTheHeadlessOne) {
     window->Render(frame);
     window->Present();
     Picture fromWindow;
+    if (!window->KeepsLastFrame()) {
+        EXPECT_FALSE(window->ReadPixels(fromWindow.rgba, fromWindow.width, fromWindow.height));
+        window->KeepNextFrame();
+        window->Render(frame);
+        ASSERT_TRUE(window->KeepsLastFrame());
+    }
     ASSERT_TRUE(window->ReadPixels(fromWindow.rgba, fromWindow.width, fromWindow.height));
+    // The next frame goes straight to the window again, and shows.
+    window->Render(frame);
+    window->Present();
     window.reset();
     if (!rendertest::Device(kWidth, kHeight)) GTEST_SKIP() << "no OpenGL through EGL on this machine";
     Picture headless = rendertest::Draw(frame, kWidth, kHeight);
