@@ -36,17 +36,26 @@ int RunHeadless(const RunOptions& options) {
         ro.softwareRendering = true;
         if (!RenderSystem::Get().Init(ro)) return 1;
     }
-    int id =
-        draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); })
-             : 0;
+    // Only the frame that is written is drawn: the last of --frames N, in its own render phase;
+    // a run that stops early (a replay at its end) draws its state once after the last frame.
+    bool drawThisFrame = false, drawn = false;
+    int id = draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render",
+                                            [&] {
+                                                if (!drawThisFrame) return;
+                                                RenderSystem::Get().RenderFrame();
+                                                drawn = true;
+                                            })
+                  : 0;
     HeadlessRunner runner(options.frameSeconds);
     int frames = options.frames > 0 ? options.frames : 1;
     for (int i = 0; i < frames && !Input::quitRequested(); ++i) {
+        drawThisFrame = i == frames - 1;
         runner.RunFrames(1);
         if (options.stopWhen && options.stopWhen()) break;
     }
     int status = 0;
     if (draw) {
+        if (!drawn) RenderSystem::Get().RenderFrame();
         if (RenderSystem::Get().Screenshot(options.screenshot))
             Log::InfoF("rollwork", "screenshot written to {}", options.screenshot);
         else
@@ -178,8 +187,9 @@ bool HasDisplay() {
 }
 
 int RunGame(const RunOptions& options) {
-    // The sound card when there is one; otherwise silence, said once.
-    AudioSystem::Get().Init(AudioBackend::Device);
+    // The sound card when there is one; otherwise silence, said once. A headless run (tests,
+    // replays, tools) has nobody listening: it does not open the card at all.
+    AudioSystem::Get().Init(options.window ? AudioBackend::Device : AudioBackend::Null);
     int status = options.window ? RunWindow(options) : RunHeadless(options);
     AudioSystem::Get().Shutdown();
     return status;

@@ -25,7 +25,31 @@ Texture2D::Texture2D(int width, int height, Color fill)
 
 Texture2D::~Texture2D() = default;
 
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height,
+                                               std::function<std::shared_ptr<Texture2D>()> make) {
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    texture->_width = std::max(width, 1);
+    texture->_height = std::max(height, 1);
+    texture->_pixels.clear();
+    texture->_make = std::move(make);
+    return texture;
+}
+
+void Texture2D::MakePixels() const {
+    auto make = std::move(_make);
+    _make = nullptr;
+    std::shared_ptr<Texture2D> made = make ? make() : nullptr;
+    if (made && made->_width == _width && made->_height == _height) {
+        made->GetPixels();  // a deferred texture made by `make` makes its own pixels first
+        _pixels = std::move(made->_pixels);
+        return;
+    }
+    Log::ErrorF("Render", "Texture '{}': its deferred pixels were not {} × {}", name, _width, _height);
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 255);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
+    if (_make) MakePixels();
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
     const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
@@ -33,6 +57,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+    if (_make) MakePixels();
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
     p[0] = ToByte(c.r);
@@ -42,11 +67,12 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
-    if (rgba.size() != _pixels.size()) {
-        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, _pixels.size(),
-                    rgba.size());
+    std::size_t needed = static_cast<std::size_t>(_width) * _height * 4;
+    if (rgba.size() != needed) {
+        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, needed, rgba.size());
         return;
     }
+    _make = nullptr;  // the pixels given replace the ones still to be made
     _pixels = std::move(rgba);
     MarkChanged();
 }
