@@ -12,6 +12,7 @@
 #include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/StartupClock.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
@@ -109,6 +110,19 @@ int FramesPerSecond(const RunOptions& options, SDL_Window* window) {
     return 60;
 }
 
+// The start-up figures, once each: the first frame drawn, and the first that draws a scene (more
+// than a sky and a screen or two). Answers true once both are said.
+bool ReportStartup(int frame) {
+    constexpr int kSceneDrawCalls = 10;
+    if (frame == 0)
+        Log::InfoF("rollwork", "first frame drawn {:.0f} ms after start",
+                   StartupClock::MillisecondsSinceExec());
+    if (RenderSystem::Get().GetDrawCallCount() < kSceneDrawCalls) return false;
+    Log::InfoF("rollwork", "first frame of the scene (frame {}) drawn {:.0f} ms after start", frame + 1,
+               StartupClock::MillisecondsSinceExec());
+    return true;
+}
+
 int RunWindow(const RunOptions& options) {
     RenderOptions ro;
     ro.backend = RenderBackend::Window;
@@ -139,11 +153,13 @@ int RunWindow(const RunOptions& options) {
     Log::InfoF("rollwork", "frames paced to {} a second", framesPerSecond);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
+    bool sceneShown = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         MainLoop::Get().Frame(dt);
+        if (!sceneShown) sceneShown = ReportStartup(frame);
         if (Input::quitRequested()) break;
         if (options.stopWhen && options.stopWhen()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
