@@ -121,13 +121,16 @@ struct PairRecord {
 };
 
 // A contact point seen from pair side `a`: the normal points from b toward a.
+// One contact point of a pair, pointing into Bullet's manifold (which stays put until the next
+// step): the point's figures are read only for a Collision that someone receives.
 struct PairContact {
     std::uint64_t key;
     std::uint32_t sequence;  // keeps the manifold order among equal keys
+    std::uint32_t point;     // index in the manifold
+    const btPersistentManifold* manifold;
     ColliderRecord* a;
     ColliderRecord* b;
-    btVector3 point, normal, impulse;
-    float separation;
+    bool flipped;  // a is the manifold's body 1: Bullet's normal, toward body 0, is turned round
 };
 
 // Our broadphase filter: Bullet's default drops kinematic and static pairs by group masks; ours
@@ -183,8 +186,8 @@ struct WorldImpl {
 
     // Events.
     template <typename Fn>
-    void Deliver(ColliderRecord* self, Fn&& fn);
-    void FillCollision(const PairRecord& pair, bool sideA);
+    void Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn);
+    void FillCollision(const PairRecord& pair, bool sideA, bool withContacts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
