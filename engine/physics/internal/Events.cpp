@@ -27,7 +27,7 @@ void WorldImpl::ReadBack() {
         BodyRecord& b = *bp;
         if (!b.rb || !b.body) continue;
         Rigidbody& rb = *b.rb;
-        Transform* t = rb.transform();
+        Transform* t = b.transform;
         btRigidBody* body = b.body.get();
         bool write = false;
         if (b.kinematic) {
@@ -49,7 +49,7 @@ void WorldImpl::ReadBack() {
     // Triggers carried by a body follow it.
     for (auto& c : colliders) {
         if (!c->collider || c->role != ColliderRecord::Role::Trigger || !c->owner) continue;
-        Transform* t = c->collider->transform();
+        Transform* t = c->transform;
         if (!t->hasChanged) continue;
         PlaceStandalone(*c);
         t->hasChanged = false;
@@ -57,8 +57,8 @@ void WorldImpl::ReadBack() {
     // Written by us, so not teleports: the body and the colliders that moved with it.
     for (auto& bp : bodies) {
         if (!bp->written) continue;
-        bp->rb->transform()->hasChanged = false;
-        for (ColliderRecord* c : bp->children) c->collider->transform()->hasChanged = false;
+        bp->transform->hasChanged = false;
+        for (ColliderRecord* c : bp->children) c->transform->hasChanged = false;
     }
 }
 

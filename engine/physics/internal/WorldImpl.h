@@ -47,9 +47,10 @@ enum ObjectKind : int { KindBody = 1, KindCollider = 2, KindQuery = 3 };
 struct BodyRecord;
 
 struct ColliderRecord {
-    Collider* collider = nullptr;  // null once the component left the simulation
-    std::uint32_t order = 0;       // enable order: the deterministic key of pairs and results
-    BodyRecord* owner = nullptr;   // nearest live body at or above the collider's object
+    Collider* collider = nullptr;    // null once the component left the simulation
+    Transform* transform = nullptr;  // the collider's, kept: read for every collider every step
+    std::uint32_t order = 0;         // enable order: the deterministic key of pairs and results
+    BodyRecord* owner = nullptr;     // nearest live body at or above the collider's object
     enum class Role { None, Child, Static, Trigger } role = Role::None;
     bool dirty = true;             // shape or role to rebuild
     bool excluded = true;          // not in the simulation (zero scale, empty mesh)
@@ -76,7 +77,8 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
-    Rigidbody* rb = nullptr;  // null once the component left the simulation
+    Rigidbody* rb = nullptr;         // null once the component left the simulation
+    Transform* transform = nullptr;  // the body's, kept: read for every body every step
     std::uint32_t order = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;   // unless the body uses its one collider's shape directly
