@@ -31,7 +31,9 @@ wall_ms() {
 }
 # "min / median" of microsecond figures given one a line, in milliseconds.
 summary() {
-  sort -n | awk '{ v[NR] = $1 } END { printf "%.1f / %.1f ms", v[1] / 1000, v[int((NR + 1) / 2)] / 1000 }'
+  sort -n | awk '{ v[NR] = $1 } END {
+    if (NR == 0) printf "not reported by this program"
+    else printf "%.1f / %.1f ms", v[1] / 1000, v[int((NR + 1) / 2)] / 1000 }'
 }
 
 for ((i = 0; i < runs; ++i)); do
