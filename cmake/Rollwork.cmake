@@ -31,6 +31,11 @@ function(rollwork_library name)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_compile_options(${name} PRIVATE ${ROLLWORK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Calls inside a library go to its own functions without a symbol lookup at load time: the
+  # template code every library instantiates (field readers, std::function handlers) would
+  # otherwise be looked up across every loaded library at each start. Data (singletons, type
+  # tables) is still shared across libraries as before.
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   set_property(GLOBAL APPEND PROPERTY ROLLWORK_LIBRARIES ${name})
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})

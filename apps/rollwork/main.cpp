@@ -12,6 +12,7 @@
 
 #include "DirectPlay.h"
 #include "StageToolOptions.h"
+#include "engine/app/AssetFolders.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
@@ -113,10 +114,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Without --assets: ./assets when there is one, else the assets of the tree this was built from.
+    // Without --assets: an installed game's data beside its executable, a build's in its source
+    // tree, else the XDG data folders.
     std::string assets = options.assetsDir;
-    if (assets.empty())
-        assets = std::filesystem::is_directory("assets") ? "assets" : ROLLWORK_BUILT_ASSETS_DIR;
+    if (assets.empty()) {
+        assets = engine::AssetFolders::Find("rollwork", ROLLWORK_BUILT_ASSETS_DIR).string();
+        if (assets.empty()) {
+            std::fprintf(stderr, "rollwork: the game's data was not found; looked in:\n");
+            for (const auto& dir : engine::AssetFolders::Candidates("rollwork", ROLLWORK_BUILT_ASSETS_DIR))
+                std::fprintf(stderr, "  %s\n", dir.c_str());
+            std::fprintf(stderr, "give the folder with --assets DIR\n");
+            return 1;
+        }
+    }
+    engine::Log::InfoF("rollwork", "game data from {}", assets);
     game::GameBoot::Boot(assets, options.userDir);
     const bool toolRun =
         !options.replay.empty() || !options.record.empty() || !tools.route.empty() || !tools.overview.empty();

@@ -12,6 +12,7 @@
 #include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/StartupClock.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
@@ -36,17 +37,26 @@ int RunHeadless(const RunOptions& options) {
         ro.softwareRendering = true;
         if (!RenderSystem::Get().Init(ro)) return 1;
     }
-    int id =
-        draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); })
-             : 0;
+    // Only the frame that is written is drawn: the last of --frames N, in its own render phase;
+    // a run that stops early (a replay at its end) draws its state once after the last frame.
+    bool drawThisFrame = false, drawn = false;
+    int id = draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render",
+                                            [&] {
+                                                if (!drawThisFrame) return;
+                                                RenderSystem::Get().RenderFrame();
+                                                drawn = true;
+                                            })
+                  : 0;
     HeadlessRunner runner(options.frameSeconds);
     int frames = options.frames > 0 ? options.frames : 1;
     for (int i = 0; i < frames && !Input::quitRequested(); ++i) {
+        drawThisFrame = i == frames - 1;
         runner.RunFrames(1);
         if (options.stopWhen && options.stopWhen()) break;
     }
     int status = 0;
     if (draw) {
+        if (!drawn) RenderSystem::Get().RenderFrame();
         if (RenderSystem::Get().Screenshot(options.screenshot))
             Log::InfoF("rollwork", "screenshot written to {}", options.screenshot);
         else
@@ -100,6 +110,19 @@ int FramesPerSecond(const RunOptions& options, SDL_Window* window) {
     return 60;
 }
 
+// The start-up figures, once each: the first frame drawn, and the first that draws a scene (more
+// than a sky and a screen or two). Answers true once both are said.
+bool ReportStartup(int frame) {
+    constexpr int kSceneDrawCalls = 10;
+    if (frame == 0)
+        Log::InfoF("rollwork", "first frame drawn {:.0f} ms after start",
+                   StartupClock::MillisecondsSinceExec());
+    if (RenderSystem::Get().GetDrawCallCount() < kSceneDrawCalls) return false;
+    Log::InfoF("rollwork", "first frame of the scene (frame {}) drawn {:.0f} ms after start", frame + 1,
+               StartupClock::MillisecondsSinceExec());
+    return true;
+}
+
 int RunWindow(const RunOptions& options) {
     RenderOptions ro;
     ro.backend = RenderBackend::Window;
@@ -130,11 +153,13 @@ int RunWindow(const RunOptions& options) {
     Log::InfoF("rollwork", "frames paced to {} a second", framesPerSecond);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
+    bool sceneShown = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         MainLoop::Get().Frame(dt);
+        if (!sceneShown) sceneShown = ReportStartup(frame);
         if (Input::quitRequested()) break;
         if (options.stopWhen && options.stopWhen()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
@@ -178,8 +203,9 @@ bool HasDisplay() {
 }
 
 int RunGame(const RunOptions& options) {
-    // The sound card when there is one; otherwise silence, said once.
-    AudioSystem::Get().Init(AudioBackend::Device);
+    // The sound card when there is one; otherwise silence, said once. A headless run (tests,
+    // replays, tools) has nobody listening: it does not open the card at all.
+    AudioSystem::Get().Init(options.window ? AudioBackend::Device : AudioBackend::Null);
     int status = options.window ? RunWindow(options) : RunHeadless(options);
     AudioSystem::Get().Shutdown();
     return status;

@@ -15,9 +15,15 @@ struct SlotTable {
     std::vector<std::uint32_t> freeList;
     std::uint32_t live = 0;
 };
+// Made on first use and never destroyed (objects held by other statics die at exit in no fixed
+// order with it). A plain pointer test instead of a guarded static: Find is on the hot path of
+// every reference read. Objects are made on the main thread only.
+SlotTable* g_table = nullptr;
+std::uint64_t g_destroyedCount = 0;
 SlotTable& Table() {
-    static SlotTable t;
-    return t;
+    if (!g_table) [[unlikely]]
+        g_table = new SlotTable();
+    return *g_table;
 }
 }  // namespace
 
@@ -43,13 +49,18 @@ Object::~Object() {
     ++s.generation;
     t.freeList.push_back(_id.index);
     --t.live;
+    ++g_destroyedCount;
 }
 
 Object* Object::Find(ObjectId id) {
-    const SlotTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
+    const SlotTable* t = g_table;
+    if (!t || id.index == 0 || id.index >= t->slots.size()) return nullptr;
+    const Slot& s = t->slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
+}
+
+std::uint64_t Object::DestroyedCount() {
+    return g_destroyedCount;
 }
 
 std::uint32_t Object::LiveCount() {

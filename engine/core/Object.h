@@ -27,6 +27,9 @@ public:
     static Object* Find(ObjectId id);
     // Number of live objects (for tests and leak checks).
     static std::uint32_t LiveCount();
+    // How many objects have been destroyed so far: code that walks objects while handlers run
+    // (message delivery) needs to look its references up again only when this has moved.
+    static std::uint64_t DestroyedCount();
 
 private:
     ObjectId _id;

@@ -69,6 +69,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     if (rb->_record) return;
     auto r = std::make_unique<BodyRecord>();
     r->rb = rb;
+    r->transform = rb->transform();
     r->order = _impl->nextOrder++;
     rb->_record = r.get();
     _impl->bodies.push_back(std::move(r));
@@ -88,6 +89,7 @@ void PhysicsWorld::Add(Collider* c) {
     if (c->_record) return;
     auto r = std::make_unique<ColliderRecord>();
     r->collider = c;
+    r->transform = c->transform();
     r->order = _impl->nextOrder++;
     c->_record = r.get();
     _impl->colliders.push_back(std::move(r));

@@ -1,6 +1,7 @@
 // The name tables behind RenderAssets, with built-ins made on first lookup.
 #include "engine/render/RenderAssets.h"
 
+#include <functional>
 #include <map>
 
 #include "engine/render/MeshPrimitives.h"
@@ -26,24 +27,37 @@ Table<Texture2D>& Textures() {
     return t;
 }
 
+// The procedural textures are made when first drawn: a headless run, which draws nothing, never
+// spends its start-up on noise.
+TexturePtr Deferred(const char* name, int width, int height, std::function<TexturePtr()> make) {
+    TexturePtr texture = Texture2D::Deferred(width, height, std::move(make));
+    texture->name = name;
+    return texture;
+}
+
 TexturePtr BuiltInTexture(std::string_view name) {
-    if (name == "Procedural/Paper") return ProceduralTextures::Paper();
-    if (name == "Procedural/WoodGrain") return ProceduralTextures::WoodGrain();
-    if (name == "Procedural/Stone") return ProceduralTextures::Stone();
+    namespace Make = ProceduralTextures;
+    if (name == "Procedural/Paper") return Deferred("Paper", 256, 256, [] { return Make::Paper(256); });
+    if (name == "Procedural/WoodGrain")
+        return Deferred("WoodGrain", 256, 256, [] { return Make::WoodGrain(256); });
+    if (name == "Procedural/Stone") return Deferred("Stone", 256, 256, [] { return Make::Stone(256); });
     if (name == "Procedural/TiledFloor")
-        return ProceduralTextures::TiledFloor({0.62f, 0.64f, 0.68f, 1.0f}, {0.5f, 0.52f, 0.56f, 1.0f});
-    if (name == "Procedural/PavedFloor") return ProceduralTextures::PavedFloor();
+        return Deferred("TiledFloor", 512, 512, [] {
+            return Make::TiledFloor({0.62f, 0.64f, 0.68f, 1.0f}, {0.5f, 0.52f, 0.56f, 1.0f}, 4, 512);
+        });
+    if (name == "Procedural/PavedFloor")
+        return Deferred("PavedFloor", 512, 512, [] { return Make::PavedFloor(4, 512); });
     if (name == "Procedural/Fields") {
         // Seen far off and filling much of the screen: one mip level per lookup and no anisotropic
         // filtering keep it cheap on a CPU rasteriser, and haze hides what they would show.
-        TexturePtr fields = ProceduralTextures::Fields(6, 256);
+        TexturePtr fields = Deferred("Fields", 256, 256, [] { return Make::Fields(6, 256); });
         fields->filterMode = FilterMode::Bilinear;
         fields->anisoLevel = 1;
         return fields;
     }
-    if (name == "Procedural/Checker")
-        return ProceduralTextures::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
-    if (name == "Procedural/Clouds") return ProceduralTextures::Clouds();
+    if (name == "Procedural/Checker") return Make::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
+    if (name == "Procedural/Clouds")
+        return Deferred("Clouds", 1024, 256, [] { return Make::Clouds(1024, 256); });
     if (name == "White") return Texture2D::White();
     return nullptr;
 }

@@ -32,7 +32,31 @@ Texture2D::Texture2D(int width, int height, Color fill, TextureFormat format)
 
 Texture2D::~Texture2D() = default;
 
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height,
+                                               std::function<std::shared_ptr<Texture2D>()> make) {
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    texture->_width = std::max(width, 1);
+    texture->_height = std::max(height, 1);
+    texture->_pixels.clear();
+    texture->_make = std::move(make);
+    return texture;
+}
+
+void Texture2D::MakePixels() const {
+    auto make = std::move(_make);
+    _make = nullptr;
+    std::shared_ptr<Texture2D> made = make ? make() : nullptr;
+    if (made && made->_width == _width && made->_height == _height && made->_format == _format) {
+        made->GetPixels();  // a deferred texture made by `make` makes its own pixels first
+        _pixels = std::move(made->_pixels);
+        return;
+    }
+    Log::ErrorF("Render", "Texture '{}': its deferred pixels were not {} × {}", name, _width, _height);
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 255);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
+    if (_make) MakePixels();
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
     std::size_t at = static_cast<std::size_t>(y) * _width + x;
@@ -42,6 +66,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+    if (_make) MakePixels();
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     std::size_t at = static_cast<std::size_t>(y) * _width + x;
     if (_format == TextureFormat::Alpha8) {
@@ -56,11 +81,12 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
-    if (pixels.size() != _pixels.size()) {
-        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, _pixels.size(),
-                    pixels.size());
+    std::size_t needed = static_cast<std::size_t>(_width) * _height * BytesPerPixel();
+    if (pixels.size() != needed) {
+        Log::ErrorF("Render", "Texture '{}': SetPixels needs {} bytes, got {}", name, needed, pixels.size());
         return;
     }
+    _make = nullptr;  // the pixels given replace the ones still to be made
     _pixels = std::move(pixels);
     MarkChanged();
 }

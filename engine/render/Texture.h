@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ public:
     TextureFormat GetFormat() const { return _format; }
     int BytesPerPixel() const { return _format == TextureFormat::Alpha8 ? 1 : 4; }
     // Rows top first, BytesPerPixel() bytes a pixel.
-    const std::vector<std::uint8_t>& GetPixels() const { return _pixels; }
+    const std::vector<std::uint8_t>& GetPixels() const {
+        if (_make) MakePixels();
+        return _pixels;
+    }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     void SetPixels(std::vector<std::uint8_t> pixels);  // must hold width × height × BytesPerPixel() bytes
@@ -49,12 +53,22 @@ public:
                                                      const std::string& name);
     // The shared 1 × 1 white texture used where a material has none.
     static const std::shared_ptr<Texture2D>& White();
+    // A width × height texture whose pixels `make` gives on their first use (drawing, reading or
+    // writing a pixel), so that a texture nothing draws (in a headless run) costs nothing. A made
+    // texture of another size is refused with an error line and leaves the texture white.
+    static std::shared_ptr<Texture2D> Deferred(int width, int height,
+                                               std::function<std::shared_ptr<Texture2D>()> make);
+    // Whether the pixels are still to be made.
+    bool IsDeferred() const { return static_cast<bool>(_make); }
 
 private:
+    void MakePixels() const;
+
     int _width;
     int _height;
     TextureFormat _format;
-    std::vector<std::uint8_t> _pixels;
+    mutable std::vector<std::uint8_t> _pixels;
+    mutable std::function<std::shared_ptr<Texture2D>()> _make;
 };
 
 using TexturePtr = std::shared_ptr<Texture2D>;

@@ -8,6 +8,8 @@
 //   OnDestroy  when it is destroyed, if it was ever awake.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/core/Object.h"
@@ -57,13 +59,25 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics events, called during the fixed step (see engine/physics).
-    virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerStay(Collider* other) {}
-    virtual void OnTriggerExit(Collider* other) {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionStay(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
+    // Physics events, called during the fixed step (see engine/physics). The default of each
+    // notes that this component's class does not answer it, and the physics skips that event for
+    // it from then on (nor prepares a Collision that nobody reads): an override never calls them.
+    enum PhysicsEvent : std::uint8_t {
+        TriggerEnter = 1,
+        TriggerStay = 2,
+        TriggerExit = 4,
+        CollisionEnter = 8,
+        CollisionStay = 16,
+        CollisionExit = 32
+    };
+    virtual void OnTriggerEnter(Collider* other) { _unansweredEvents |= TriggerEnter; }
+    virtual void OnTriggerStay(Collider* other) { _unansweredEvents |= TriggerStay; }
+    virtual void OnTriggerExit(Collider* other) { _unansweredEvents |= TriggerExit; }
+    virtual void OnCollisionEnter(const Collision& collision) { _unansweredEvents |= CollisionEnter; }
+    virtual void OnCollisionStay(const Collision& collision) { _unansweredEvents |= CollisionStay; }
+    virtual void OnCollisionExit(const Collision& collision) { _unansweredEvents |= CollisionExit; }
+    // False once the default of that event has been called on this component.
+    bool MayAnswer(PhysicsEvent event) const { return (_unansweredEvents & event) == 0; }
 
 protected:
     Component() = default;
@@ -79,6 +93,7 @@ private:
     bool _started = false;
     bool _live = false;  // OnEnable has run and OnDisable has not: it is in the update lists
     bool _destroying = false;
+    std::uint8_t _unansweredEvents = 0;  // PhysicsEvent bits
 };
 
 class Behaviour : public Component {

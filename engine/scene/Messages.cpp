@@ -1,5 +1,7 @@
 #include "engine/scene/Messages.h"
 
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -8,33 +10,85 @@
 namespace engine {
 
 namespace {
-bool Deliver(GameObject* o, const std::string& method, const Value& value) {
-    if (!o->activeInHierarchy()) return false;
+
+// The handlers of one message name by component type, for the length of one delivery: a broadcast
+// meets the same few types over and over, and this spares it a hash of the name for each
+// component. Types beyond the first few are asked of their TypeInfo as before.
+class HandlerLookup {
+public:
+    explicit HandlerLookup(const std::string& method) : _method(method) {}
+    const std::string& method() const { return _method; }
+    const std::vector<const HandlerInfo*>& For(const TypeInfo& type) {
+        for (std::size_t i = 0; i < _used; ++i)
+            if (_types[i] == &type) return *_handlers[i];
+        const std::vector<const HandlerInfo*>& found = type.FindHandlers(_method);
+        if (_used < _types.size()) {
+            _types[_used] = &type;
+            _handlers[_used++] = &found;
+        }
+        return found;
+    }
+
+private:
+    const std::string& _method;
+    std::array<const TypeInfo*, 8> _types{};
+    std::array<const std::vector<const HandlerInfo*>*, 8> _handlers{};
+    std::size_t _used = 0;
+};
+
+// Calls the first fitting handler of each component of `o`; `gone` is set when a handler
+// destroyed `o`. By index, as handlers may add, destroy or deactivate things; references are
+// looked up again only when some object was destroyed meanwhile.
+bool Deliver(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gone) {
     bool handled = false;
-    // By index and through a Ref: a handler may add, destroy or deactivate things.
     Ref<GameObject> keep(o);
-    for (std::size_t i = 0; keep && i < o->components().size(); ++i) {
+    for (std::size_t i = 0; i < o->components().size(); ++i) {
         Component* c = o->components()[i].get();
         if (c->IsDestroying()) continue;
-        for (const HandlerInfo* h : c->GetType().FindHandlers(method)) {
+        const std::vector<const HandlerInfo*>& handlers = lookup.For(c->GetType());
+        if (handlers.empty()) continue;
+        std::uint64_t destroyed = Object::DestroyedCount();
+        for (const HandlerInfo* h : handlers) {
             if (h->invoke(*c, value)) {
                 handled = true;
                 break;
             }
         }
+        if (Object::DestroyedCount() != destroyed && !keep) {
+            gone = true;
+            break;
+        }
     }
     return handled;
 }
 
-bool DeliverDown(GameObject* o, const std::string& method, const Value& value) {
+// Deliver over `o` and its active descendants, depth first; `gone` as for Deliver.
+bool DeliverDown(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gone) {
     if (!o->activeInHierarchy()) return false;
-    Ref<GameObject> keep(o);
-    bool handled = Deliver(o, method, value);
-    if (!keep) return handled;
+    bool handled = Deliver(o, lookup, value, gone);
+    if (gone) return handled;
     // By index, re-reading the list: handlers may add or remove children (no copy: this is hot).
+    // A child destroyed or taken away by a handler makes the walk go on at its next sibling,
+    // which has taken its place.
+    Ref<GameObject> keep(o);
     const auto& children = o->transform()->children();
-    for (std::size_t i = 0; keep && i < children.size(); ++i)
-        handled = DeliverDown(children[i]->gameObject(), method, value) || handled;
+    for (std::size_t i = 0; i < children.size();) {
+        GameObject* child = children[i]->gameObject();
+        Ref<GameObject> childRef(child);
+        std::uint64_t destroyed = Object::DestroyedCount();
+        bool childGone = false;
+        handled = DeliverDown(child, lookup, value, childGone) || handled;
+        if (Object::DestroyedCount() != destroyed) {
+            if (!keep) {
+                gone = true;
+                break;
+            }
+            if (childGone || !childRef) continue;
+        }
+        bool stillHere = i < children.size() && children[i]->gameObject() == child;
+        if (!stillHere && child->transform()->parent() != o->transform()) continue;
+        ++i;
+    }
     return handled;
 }
 
@@ -46,14 +100,18 @@ void ReportNoReceiver(const GameObject* target, const std::string& method, const
 
 bool SendMessage(GameObject* target, const std::string& method, const Value& value,
                  SendMessageOptions options) {
-    bool handled = target && Deliver(target, method, value);
+    HandlerLookup lookup(method);
+    bool gone = false;
+    bool handled = target && target->activeInHierarchy() && Deliver(target, lookup, value, gone);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;
 }
 
 bool BroadcastMessage(GameObject* target, const std::string& method, const Value& value,
                       SendMessageOptions options) {
-    bool handled = target && DeliverDown(target, method, value);
+    HandlerLookup lookup(method);
+    bool gone = false;
+    bool handled = target && DeliverDown(target, lookup, value, gone);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;
 }

@@ -24,8 +24,10 @@
 namespace engine {
 
 namespace detail {
+// Hidden: every library makes its own copy anyway, and so the type information of the lambdas
+// below stays inside the library instead of costing a symbol lookup each at every start.
 template <typename Owner, typename V>
-FieldInfo MakeField(std::string name, V Owner::*member) {
+[[gnu::visibility("hidden")]] FieldInfo MakeField(std::string name, V Owner::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldTraits<V>::TypeName();

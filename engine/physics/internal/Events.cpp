@@ -27,7 +27,7 @@ void WorldImpl::ReadBack() {
         BodyRecord& b = *bp;
         if (!b.rb || !b.body) continue;
         Rigidbody& rb = *b.rb;
-        Transform* t = rb.transform();
+        Transform* t = b.transform;
         btRigidBody* body = b.body.get();
         bool write = false;
         if (b.kinematic) {
@@ -49,7 +49,7 @@ void WorldImpl::ReadBack() {
     // Triggers carried by a body follow it.
     for (auto& c : colliders) {
         if (!c->collider || c->role != ColliderRecord::Role::Trigger || !c->owner) continue;
-        Transform* t = c->collider->transform();
+        Transform* t = c->transform;
         if (!t->hasChanged) continue;
         PlaceStandalone(*c);
         t->hasChanged = false;
@@ -57,8 +57,8 @@ void WorldImpl::ReadBack() {
     // Written by us, so not teleports: the body and the colliders that moved with it.
     for (auto& bp : bodies) {
         if (!bp->written) continue;
-        bp->rb->transform()->hasChanged = false;
-        for (ColliderRecord* c : bp->children) c->collider->transform()->hasChanged = false;
+        bp->transform->hasChanged = false;
+        for (ColliderRecord* c : bp->children) c->transform->hasChanged = false;
     }
 }
 
@@ -128,20 +128,11 @@ void WorldImpl::FindCollisionPairs() {
             if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) continue;
             PairContact pc;
             pc.sequence = sequence++;
-            pc.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-            pc.separation = pt.getDistance();
-            // Bullet's normal points from body 1 toward body 0.
-            btVector3 toward0 = pt.m_normalWorldOnB;
-            if (c0->order < c1->order) {
-                pc.a = c0;
-                pc.b = c1;
-                pc.normal = toward0;
-            } else {
-                pc.a = c1;
-                pc.b = c0;
-                pc.normal = -toward0;
-            }
-            pc.impulse = pc.normal * pt.getAppliedImpulse();
+            pc.point = static_cast<std::uint32_t>(k);
+            pc.manifold = m;
+            pc.flipped = c1->order < c0->order;
+            pc.a = pc.flipped ? c1 : c0;
+            pc.b = pc.flipped ? c0 : c1;
             pc.key = PairKey(pc.a, pc.b);
             contacts.push_back(pc);
         }
@@ -164,26 +155,32 @@ void WorldImpl::FindCollisionPairs() {
 }
 
 template <typename Fn>
-void WorldImpl::Deliver(ColliderRecord* self, Fn&& fn) {
+void WorldImpl::Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn) {
     if (!self->Alive()) return;
     GameObject* own = self->collider->gameObject();
     GameObject* bodyObject = self->owner && self->owner->rb ? self->owner->rb->gameObject() : nullptr;
-    Ref<GameObject> bodyRef(bodyObject != own ? bodyObject : nullptr);
-    // By index and through refs: a handler may add, disable or destroy components and objects.
-    auto deliverTo = [&](Ref<GameObject> target) {
+    // By index, and the object looked up again only after a handler ran: a handler may add,
+    // disable or destroy components and objects. Components whose class does not answer the
+    // event (most colliders and bodies) cost a flag test.
+    auto deliverTo = [&](GameObject* object) {
+        Ref<GameObject> target(object);
+        GameObject* o = object;
         for (std::size_t i = 1;; ++i) {  // 0 is the Transform
-            GameObject* o = target.Get();
             if (!o || i >= o->components().size()) return;
             Component* c = o->components()[i].get();
-            if (!c->IsDestroying() && c->isActiveAndEnabled()) fn(c);
+            if (!c->MayAnswer(event) || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+            fn(c);
+            o = target.Get();
         }
     };
-    deliverTo(Ref<GameObject>(own));
-    if (bodyRef) deliverTo(bodyRef);
+    Ref<GameObject> bodyRef(bodyObject != own ? bodyObject : nullptr);
+    deliverTo(own);
+    if (GameObject* body = bodyRef.Get()) deliverTo(body);
 }
 
-// The Collision seen from one side of a pair; contacts from this step (none for an exit).
-void WorldImpl::FillCollision(const PairRecord& pair, bool sideA) {
+// The Collision seen from one side of a pair; contacts from this step, or none (an exit: its
+// contacts belonged to the last step, whose list and manifolds are gone).
+void WorldImpl::FillCollision(const PairRecord& pair, bool sideA, bool withContacts) {
     ColliderRecord* self = sideA ? pair.a : pair.b;
     ColliderRecord* other = sideA ? pair.b : pair.a;
     Collision& c = collision;
@@ -197,16 +194,19 @@ void WorldImpl::FillCollision(const PairRecord& pair, bool sideA) {
     c.relativeVelocity = ToGlm(vOther - vSelf);
     c.contacts.clear();
     btVector3 impulse(0, 0, 0);
-    for (std::uint32_t i = 0; i < pair.contactCount; ++i) {
+    for (std::uint32_t i = 0; withContacts && i < pair.contactCount; ++i) {
         const PairContact& pc = contacts[pair.contactBegin + i];
+        const btManifoldPoint& pt = pc.manifold->getContactPoint(static_cast<int>(pc.point));
+        // Bullet's normal points from body 1 toward body 0: toward a unless the pair is flipped.
+        btVector3 normal = pc.flipped != sideA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
         ContactPoint p;
-        p.point = ToGlm(pc.point);
-        p.normal = ToGlm(sideA ? pc.normal : -pc.normal);
-        p.separation = pc.separation;
+        p.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        p.normal = ToGlm(normal);
+        p.separation = pt.getDistance();
         p.thisCollider = self->collider;
         p.otherCollider = other->collider;
         c.contacts.push_back(p);
-        impulse += sideA ? pc.impulse : -pc.impulse;
+        impulse += normal * pt.getAppliedImpulse();
     }
     c.impulse = ToGlm(impulse);
 }
@@ -222,7 +222,10 @@ void WorldImpl::RaiseEvents() {
             ColliderRecord* self = side == 0 ? p.a : p.b;
             Collider* other = side == 0 ? p.b->collider : p.a->collider;
             Ref<Collider> otherRef(other);
-            Deliver(self, [&](Component* c) {
+            auto event = phase == Phase::Enter  ? Component::TriggerEnter
+                         : phase == Phase::Stay ? Component::TriggerStay
+                                                : Component::TriggerExit;
+            Deliver(self, event, [&](Component* c) {
                 if (!otherRef) return;
                 if (phase == Phase::Enter)
                     c->OnTriggerEnter(other);
@@ -239,11 +242,13 @@ void WorldImpl::RaiseEvents() {
             ColliderRecord* self = side == 0 ? p.a : p.b;
             ColliderRecord* other = side == 0 ? p.b : p.a;
             bool filled = false;
-            Deliver(self, [&](Component* c) {
+            auto event = phase == Phase::Enter  ? Component::CollisionEnter
+                         : phase == Phase::Stay ? Component::CollisionStay
+                                                : Component::CollisionExit;
+            Deliver(self, event, [&](Component* c) {
                 if (!other->Alive()) return;
                 if (!filled) {  // once per side, and only when someone receives it
-                    FillCollision(p, side == 0);
-                    if (phase == Phase::Exit) collision.contacts.clear(), collision.impulse = glm::vec3(0.0f);
+                    FillCollision(p, side == 0, phase != Phase::Exit);
                     filled = true;
                 }
                 if (phase == Phase::Enter)

@@ -99,7 +99,7 @@ void WorldImpl::PlaceStandalone(ColliderRecord& c) {
 // Compares a live collider with what was built and marks what must be rebuilt.
 void WorldImpl::SyncCollider(ColliderRecord& c) {
     Collider* col = c.collider;
-    Transform* t = col->transform();
+    Transform* t = c.transform;
     bool changed = t->hasChanged;
     // A collider whose placement is not finite keeps what Bullet has until it is finite again. A bad
     // pose of a body's own object is the body's to report, so that the object gets one line.
@@ -313,7 +313,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
 // Field changes, teleports, moves, velocities and forces of one live body.
 void WorldImpl::SyncBody(BodyRecord& b, float dt) {
     Rigidbody& rb = *b.rb;
-    Transform* t = rb.transform();
+    Transform* t = b.transform;
     // A body whose pose is not finite is left as Bullet has it (the step's read-back may put the
     // transform right) until it is finite again.
     if ((t->hasChanged || b.dirty || !b.body || b.refused) &&
@@ -454,8 +454,8 @@ void WorldImpl::Push(float dt) {
     BuildJoints();
     WakeAroundMoved();
     // The scene graph is consumed.
-    for (auto& c : colliders) c->collider->transform()->hasChanged = false;
-    for (auto& b : bodies) b->rb->transform()->hasChanged = false;
+    for (auto& c : colliders) c->transform->hasChanged = false;
+    for (auto& b : bodies) b->transform->hasChanged = false;
 }
 
 void WorldImpl::Simulate(float dt) {

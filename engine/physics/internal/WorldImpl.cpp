@@ -83,7 +83,13 @@ WorldImpl::~WorldImpl() {
 }
 
 void WorldImpl::CreateBulletWorld() {
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools of a quarter of Bullet's default size: a stage has a few hundred contact pairs at most,
+    // and each pool is written through when it is made, which cost every start a few milliseconds.
+    // A pool that runs short falls back to the heap for the pairs beyond it.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);

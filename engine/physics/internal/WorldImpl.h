@@ -46,9 +46,10 @@ enum ObjectKind : int { KindBody = 1, KindCollider = 2, KindQuery = 3 };
 struct BodyRecord;
 
 struct ColliderRecord {
-    Collider* collider = nullptr;  // null once the component left the simulation
-    std::uint32_t order = 0;       // enable order: the deterministic key of pairs and results
-    BodyRecord* owner = nullptr;   // nearest live body at or above the collider's object
+    Collider* collider = nullptr;    // null once the component left the simulation
+    Transform* transform = nullptr;  // the collider's, kept: read for every collider every step
+    std::uint32_t order = 0;         // enable order: the deterministic key of pairs and results
+    BodyRecord* owner = nullptr;     // nearest live body at or above the collider's object
     enum class Role { None, Child, Static, Trigger } role = Role::None;
     bool dirty = true;             // shape or role to rebuild
     bool excluded = true;          // not in the simulation (zero scale, empty mesh)
@@ -75,7 +76,8 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
-    Rigidbody* rb = nullptr;  // null once the component left the simulation
+    Rigidbody* rb = nullptr;         // null once the component left the simulation
+    Transform* transform = nullptr;  // the body's, kept: read for every body every step
     std::uint32_t order = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;   // unless the body uses its one collider's shape directly
@@ -120,13 +122,16 @@ struct PairRecord {
 };
 
 // A contact point seen from pair side `a`: the normal points from b toward a.
+// One contact point of a pair, pointing into Bullet's manifold (which stays put until the next
+// step): the point's figures are read only for a Collision that someone receives.
 struct PairContact {
     std::uint64_t key;
     std::uint32_t sequence;  // keeps the manifold order among equal keys
+    std::uint32_t point;     // index in the manifold
+    const btPersistentManifold* manifold;
     ColliderRecord* a;
     ColliderRecord* b;
-    btVector3 point, normal, impulse;
-    float separation;
+    bool flipped;  // a is the manifold's body 1: Bullet's normal, toward body 0, is turned round
 };
 
 // Our broadphase filter: Bullet's default drops kinematic and static pairs by group masks; ours
@@ -184,8 +189,8 @@ struct WorldImpl {
 
     // Events.
     template <typename Fn>
-    void Deliver(ColliderRecord* self, Fn&& fn);
-    void FillCollision(const PairRecord& pair, bool sideA);
+    void Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn);
+    void FillCollision(const PairRecord& pair, bool sideA, bool withContacts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

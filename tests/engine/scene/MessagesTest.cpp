@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Messages.h"
+#include "engine/scene/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "tests/engine/scene/SceneTestComponents.h"
 
@@ -11,6 +14,16 @@ using scenetest::Calls;
 using scenetest::Recorder;
 
 namespace {
+
+// Destroys its victim at once when pinged, in the middle of a delivery.
+class Breaker : public Behaviour {
+    ENGINE_COMPONENT(Breaker)
+public:
+    Ref<GameObject> victim;
+    void Ping() {
+        if (GameObject* v = victim.Get()) DestroyImmediate(v);
+    }
+};
 
 class Messages : public ::testing::Test {
 protected:
@@ -81,9 +94,49 @@ TEST_F(Messages, BroadcastReachesDescendantsSkipsInactiveReachesDisabled) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"root.Ping"});
 }
 
+TEST_F(Messages, ABroadcastGoesOnSafelyPastObjectsDestroyedByItsHandlers) {
+    GameObject* a = GameObject::Create("a", root->transform());
+    GameObject* b = GameObject::Create("b", root->transform());
+    auto* breaker = a->AddComponent<Breaker>();
+    a->AddComponent<Recorder>()->label = "a";
+    b->AddComponent<Recorder>()->label = "b";
+    struct Case {
+        const char* victim;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        // Its own object: the next sibling is not skipped.
+        {"a", {"root.Ping", "child.Ping", "a.OnDisable", "a.OnDestroy", "b.Ping"}},
+        {"b", {"root.Ping", "child.Ping", "b.OnDisable", "b.OnDestroy", "a.Ping"}},  // a later sibling
+    };
+    for (const Case& c : cases) {
+        Calls().clear();
+        breaker->victim = std::string(c.victim) == "a" ? a : b;
+        BroadcastMessage(root, "Ping");
+        EXPECT_EQ(Calls(), c.calls) << c.victim;
+        if (std::string(c.victim) == "a") {  // rebuild what was lost for the next case
+            a = GameObject::Create("a", root->transform());
+            root->transform()->GetChild(2)->SetSiblingIndex(1);
+            breaker = a->AddComponent<Breaker>();
+            a->AddComponent<Recorder>()->label = "a";
+        }
+    }
+    // The root itself: nothing after it is reached, and the broadcast returns.
+    breaker->victim = root;
+    Calls().clear();
+    BroadcastMessage(root, "Ping");
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "a.Ping"), 0);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "root.OnDestroy"), 1);
+    root = child = nullptr;
+}
+
 TEST_F(Messages, SendReachesOnlyTheObjectItself) {
     SendMessage(root, "Ping");
     EXPECT_EQ(Calls(), std::vector<std::string>{"root.Ping"});
+}
+
+ENGINE_REGISTER(Breaker, engine::Behaviour) {
+    type.Handler("Ping", &Breaker::Ping);
 }
 
 }  // namespace

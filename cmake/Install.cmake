@@ -1,0 +1,59 @@
+# What `cmake --install` puts where, and the Debian package CPack builds from it.
+# Layout under the prefix: bin/ the programs, lib/rollwork/ our shared libraries (private: no
+# other program links them, so they stay out of the linker's search path), share/rollwork/assets/
+# the game's data (the program finds it from its own folder), a desktop entry and an icon.
+include(GNUInstallDirs)
+
+set(ROLLWORK_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/rollwork)
+set(ROLLWORK_INSTALLED_PROGRAMS rollwork rollwork-check rollwork-leaderboard)
+
+# Installed programs find our libraries relative to themselves, so the install can be moved (and
+# unpacked into any root) and still run; libraries find each other in their own folder.
+file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${ROLLWORK_PRIVATE_LIBDIR})
+foreach(program ${ROLLWORK_INSTALLED_PROGRAMS})
+  if(TARGET ${program})
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+foreach(library ${ROLLWORK_ALL_LIBRARIES})
+  set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${library} LIBRARY DESTINATION ${ROLLWORK_PRIVATE_LIBDIR} NAMELINK_SKIP)
+endforeach()
+
+# The data the game reads, not the designers' route files (the source tree keeps those).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rollwork/assets
+  PATTERN Routes EXCLUDE)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/rollwork.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/rollwork.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/rollwork)
+
+set(CPACK_PACKAGE_NAME rollwork)
+set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VENDOR "Rollwork developers")
+set(CPACK_PACKAGE_CONTACT "Rollwork developers <rollwork@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D physics puzzle game: roll a ball through stages of mechanisms")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Steer a ball of paper, wood or stone through stages full of buttons, relays, fans, guns, moving boards and doors.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The shared libraries the programs link are found by dpkg-shlibdeps from the binaries themselves.
+# Named here is what is loaded at run time, not linked: the fonts the text falls back through (read
+# from their Debian paths), the GL library SDL opens for a window, and Mesa's drivers that draw.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, libgl1, libgl1-mesa-dri")
+include(CPack)
+
+if(ROLLWORK_TESTS AND TARGET rollwork)
+  # The package from this build: installed, packed, unpacked into an empty root, and played there.
+  add_test(NAME DebianPackageInstallsAndPassesTheFirstStage
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/apps/package_installs.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(DebianPackageInstallsAndPassesTheFirstStage PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
+endif()
