@@ -67,7 +67,7 @@ void PhysicsWorld::Reset() {
 
 void PhysicsWorld::Add(Rigidbody* rb) {
     if (rb->_record) return;
-    auto r = std::make_unique<BodyRecord>();
+    auto r = _impl->TakeBodyRecord();
     r->rb = rb;
     r->order = _impl->nextOrder++;
     rb->_record = r.get();
@@ -86,7 +86,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Add(Collider* c) {
     if (c->_record) return;
-    auto r = std::make_unique<ColliderRecord>();
+    auto r = _impl->TakeColliderRecord();
     r->collider = c;
     r->order = _impl->nextOrder++;
     c->_record = r.get();
