@@ -2,8 +2,9 @@
 // (the board's tween runs in the physics step and moves a kinematic body every step, the heaviest
 // per-step work of the moving mechanisms). Measured: one frame holding one fixed step with the
 // boards standing still (Arg 0) and moving (Arg 1), so the difference is what the movement costs;
-// "allocs_per_frame" counts heap allocations in the steady state (a board that turns round at an
-// end makes a new tween, the only allocation expected).
+// "allocs_per_frame" counts heap allocations in the steady state: none. A board that turns round at
+// an end makes a new tween, whose record comes from the storage of freed tweens and whose callbacks
+// are small enough to need no heap (before that, about 1 allocation a frame, 4 a turn-round).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,7 +59,9 @@ void BM_MovingBoardsFixedStep(benchmark::State& state) {
     bool moving = state.range(0) != 0;
     benchsupport::BootForStage();
     BuildBoards(moving);
-    for (int i = 0; i < 100; ++i) engine::MainLoop::Get().Frame(kFrame);  // the balls settle
+    // The balls settle, and every board turns round once (a leg takes 8 s), which fills the tween
+    // storage that later turns reuse: what follows is the steady state.
+    for (int i = 0; i < 450; ++i) engine::MainLoop::Get().Frame(kFrame);
     long allocations = 0, frames = 0;
     int steps = engine::PhysicsWorld::Get().stepCount();
     for (auto _ : state) {
