@@ -39,7 +39,7 @@ void* TakeTweenBlock(std::size_t size) {
         freeLists[c] = b->next;
         return b;
     }
-    return ::operator new(c* kGranule);
+    return ::operator new(kGranule* c);  // the whole class, so that any size of it fits
 }
 
 void GiveTweenBlock(void* block, std::size_t size) {
