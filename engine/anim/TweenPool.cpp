@@ -39,7 +39,8 @@ void* TakeTweenBlock(std::size_t size) {
         freeLists[c] = b->next;
         return b;
     }
-    return ::operator new(kGranule* c);  // the whole class, so that any size of it fits
+    const std::size_t blockSize = c * kGranule;  // the whole class, so that any size of it fits
+    return ::operator new(blockSize);
 }
 
 void GiveTweenBlock(void* block, std::size_t size) {
