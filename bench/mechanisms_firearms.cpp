@@ -4,9 +4,9 @@
 // (Arg 0) and with their guns (Arg 1), so the difference is what the guns and their bullets cost;
 // "allocs_per_frame" counts heap allocations in the steady state. Each gun keeps its bullets in a
 // pool, so a shot copies no object: before the pool a shot cost about 46 allocations (about 465 a
-// frame, 309 us against 61 us); with it the game side of a shot allocates nothing. What is left,
-// about 67 a frame (188 us), is the physics world taking a re-activated bullet back: its body and
-// collider records and its Bullet shape are made again at each activation.
+// frame, 309 us against 61 us); with it the game side of a shot allocates nothing. The physics world
+// then cost about 65 a frame, taking a re-activated bullet back; it now reuses the records, Bullet
+// body and sphere shape of bullets put out before, so a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -79,7 +79,9 @@ void BM_FirearmsFixedStep(benchmark::State& state) {
     const int fixedHook = engine::MainLoop::Get().AddHook(engine::LoopPhase::FixedStep, "game fixed timers",
                                                           [] { game::TimerManager::inst().FixedUpdate(); });
     BuildRange(withGuns);
-    for (int i = 0; i < 100; ++i) engine::MainLoop::Get().Frame(kFrame);  // into the firing rhythm
+    // Into the firing rhythm, long enough for the pools (bullets, the physics world's spare records)
+    // to hold what a steady rhythm needs.
+    for (int i = 0; i < 200; ++i) engine::MainLoop::Get().Frame(kFrame);
     long allocations = 0, frames = 0;
     for (auto _ : state) {
         long before = testsupport::AllocationCount();

@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Ease.h"
+#include "engine/anim/TweenPool.h"
 #include "engine/anim/TweenTypes.h"
 #include "engine/core/Ref.h"
 
@@ -21,12 +22,21 @@ class SequenceCore;
 // The callbacks of a tween, kept apart so that the many tweens without any stay small.
 struct TweenCallbacks {
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
+
+    // Kept for the next tween when freed (TweenPool.h).
+    static void* operator new(std::size_t size) { return TakeTweenBlock(size); }
+    static void operator delete(void* p, std::size_t size) { GiveTweenBlock(p, size); }
 };
 using TweenCallback = std::function<void()> TweenCallbacks::*;
 
 class TweenCore {
 public:
     virtual ~TweenCore() = default;
+
+    // Every kind of tween is kept for the next of its size when freed (TweenPool.h); the virtual
+    // destructor hands the size of the kind that is freed.
+    static void* operator new(std::size_t size) { return TakeTweenBlock(size); }
+    static void operator delete(void* p, std::size_t size) { GiveTweenBlock(p, size); }
 
     std::uint64_t serial = 0;  // order of creation: kills by target go oldest first
 

@@ -67,7 +67,7 @@ void PhysicsWorld::Reset() {
 
 void PhysicsWorld::Add(Rigidbody* rb) {
     if (rb->_record) return;
-    auto r = std::make_unique<BodyRecord>();
+    auto r = _impl->TakeBodyRecord();
     r->rb = rb;
     r->transform = rb->transform();
     r->order = _impl->nextOrder++;
@@ -87,7 +87,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Add(Collider* c) {
     if (c->_record) return;
-    auto r = std::make_unique<ColliderRecord>();
+    auto r = _impl->TakeColliderRecord();
     r->collider = c;
     r->transform = c->transform();
     r->order = _impl->nextOrder++;

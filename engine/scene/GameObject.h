@@ -100,6 +100,8 @@ private:
     template <typename T>
     static void CollectInChildren(const GameObject* o, std::vector<T*>& out, bool includeInactive,
                                   bool firstOnly);
+    template <typename T>
+    static T* FindInChildren(const GameObject* o, bool includeInactive);
 
     std::string _name;
     std::string _tag = "Untagged";

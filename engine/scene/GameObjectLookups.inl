@@ -22,10 +22,19 @@ void GameObject::CollectInChildren(const GameObject* o, std::vector<T*>& out, bo
 }
 
 template <typename T>
+T* GameObject::FindInChildren(const GameObject* o, bool includeInactive) {
+    if (!includeInactive && !o->activeInHierarchy()) return nullptr;
+    for (auto& c : o->_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+    for (Transform* child : o->_transform->children())
+        if (T* t = FindInChildren<T>(child->gameObject(), includeInactive)) return t;
+    return nullptr;
+}
+
+// The same depth-first order as the list, without making one: hot paths ask this every shot.
+template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(this, out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    return FindInChildren<T>(this, includeInactive);
 }
 
 template <typename T>

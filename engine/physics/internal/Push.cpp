@@ -213,7 +213,9 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     btTransform pose = BodyPose(rb);
     btTransform inverse = pose.inverse();
     // Children in child order; shapes built for this body's kind.
-    std::vector<ColliderRecord*> all = std::move(b.children);
+    // A copy in a list kept for the purpose: both keep their storage, so a rebuild allocates nothing.
+    std::vector<ColliderRecord*>& all = rebuildChildren;
+    all.assign(b.children.begin(), b.children.end());
     b.children.clear();
     b.hasConcaveChild = false;
     for (ColliderRecord* c : all) {
@@ -263,7 +265,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_linearDamping = 0;
         info.m_angularDamping = 0;
-        b.body = std::make_unique<btRigidBody>(info);
+        NewBody(b, info);
         b.body->setUserIndex(KindBody);
         b.body->setUserPointer(&b);
     } else {
@@ -432,8 +434,11 @@ void WorldImpl::Push(float dt) {
         bodyByObject.clear();
         for (auto& b : bodies)
             if (b->rb) bodyByObject.emplace_back(b->rb->gameObject(), b.get());
-        std::stable_sort(bodyByObject.begin(), bodyByObject.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        // By object, then by enable order (the order of `bodies`): what a stable sort gives, without
+        // the buffer a stable sort allocates.
+        std::sort(bodyByObject.begin(), bodyByObject.end(), [](const auto& x, const auto& y) {
+            return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
+        });
     }
     for (auto& c : colliders) SyncCollider(*c);
     ownersDirty = false;

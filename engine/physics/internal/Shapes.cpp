@@ -19,7 +19,9 @@ bool HasZeroAxis(const glm::vec3& s) {
 // Builds the Bullet shape of a collider at its current world scale. Standalone (static and
 // trigger) colliders carry their center in their object's placement; children in the compound.
 void WorldImpl::BuildColliderShape(ColliderRecord& c, bool forDynamicBody) {
-    c.btShape.reset();
+    // A sphere is resized rather than made again (a pooled bullet switched on costs nothing).
+    std::unique_ptr<btCollisionShape> old = std::move(c.btShape);
+    if (!old) old = std::move(c.spareShape);
     c.meshArray.reset();
     c.meshVertices.clear();
     c.meshIndices.clear();
@@ -41,7 +43,12 @@ void WorldImpl::BuildColliderShape(ColliderRecord& c, bool forDynamicBody) {
         case ColliderShape::Sphere: {
             float r = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z});
             if (r < kZeroScale) return;
-            c.btShape = std::make_unique<btSphereShape>(r);
+            if (old && old->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                static_cast<btSphereShape*>(old.get())->setUnscaledRadius(r);  // as built with r
+                c.btShape = std::move(old);
+            } else {
+                c.btShape = std::make_unique<btSphereShape>(r);
+            }
             break;
         }
         case ColliderShape::Capsule: {

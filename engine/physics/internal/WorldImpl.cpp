@@ -115,6 +115,8 @@ void WorldImpl::DestroyBulletWorld() {
     joints.clear();
     colliders.clear();
     bodies.clear();
+    spareColliders.clear();
+    spareBodies.clear();
     world.reset();
     solver.reset();
     broadphase.reset();
@@ -214,8 +216,9 @@ void WorldImpl::PurgeDead() {
             RemoveBodyFromWorld(*c->owner);  // its compound still holds the shape freed below
         }
     }
-    colliders.erase(std::remove_if(colliders.begin(), colliders.end(), [](auto& c) { return !c->collider; }),
-                    colliders.end());
+    for (auto& c : colliders)
+        if (!c->collider) KeepSpare(std::move(c));
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
     if (deadBody) {
         for (auto& c : colliders)
             if (c->owner && !c->owner->rb) {
@@ -224,8 +227,9 @@ void WorldImpl::PurgeDead() {
             }
         for (auto& b : bodies)
             if (!b->rb) RemoveBodyFromWorld(*b);
-        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [](auto& b) { return !b->rb; }),
-                     bodies.end());
+        for (auto& b : bodies)
+            if (!b->rb) KeepSpare(std::move(b));
+        bodies.erase(std::remove(bodies.begin(), bodies.end(), nullptr), bodies.end());
     }
     // Live bodies keep pointers to their children: those are rebuilt when marked dirty above.
     for (auto& b : bodies)

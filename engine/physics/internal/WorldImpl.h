@@ -59,6 +59,7 @@ struct ColliderRecord {
     int layer = 0;
     PhysicMaterial material;
     std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionShape> spareShape;  // a reused record's old sphere, resized when built
     // Triangle meshes: Bullet reads the arrays in place, so the record keeps its own scaled copy.
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
@@ -80,6 +81,7 @@ struct BodyRecord {
     Transform* transform = nullptr;  // the body's, kept: read for every body every step
     std::uint32_t order = 0;
     std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody> spareBody;      // a reused record's old body: storage for the next
     std::unique_ptr<btCompoundShape> compound;   // unless the body uses its one collider's shape directly
     std::unique_ptr<btSphereShape> placeholder;  // the shape of a body without solid colliders
     std::vector<ColliderRecord*> children;       // solid colliders, in child index order
@@ -97,7 +99,7 @@ struct BodyRecord {
     bool kinematicMove = false;  // the transform follows the body after the step
     bool written = false;        // its transform was written back after this step
     bool refused = false;        // its placement is not finite: left as it was (and said once)
-    btTransform moveTarget;
+    btTransform moveTarget = btTransform::getIdentity();
 
     // The collider a contact's child index names.
     ColliderRecord* ChildAt(int index) const;
@@ -177,6 +179,13 @@ struct WorldImpl {
     void RemoveJointConstraints();
     void BuildJoints();
 
+    // Reuse of records (Recycle.cpp): taken when a component joins, kept when it is forgotten.
+    std::unique_ptr<BodyRecord> TakeBodyRecord();
+    std::unique_ptr<ColliderRecord> TakeColliderRecord();
+    void KeepSpare(std::unique_ptr<BodyRecord> r);
+    void KeepSpare(std::unique_ptr<ColliderRecord> r);
+    void NewBody(BodyRecord& b, const btRigidBody::btRigidBodyConstructionInfo& info);
+
     // Queries.
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     ColliderRecord* ResolveWrapper(const btCollisionObjectWrapper* wrap) const;
@@ -202,6 +211,9 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
+    // Records forgotten, out of the world, ready for the next body or collider (Recycle.cpp).
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
     // Bodies by their object, sorted by object (the first enabled first among equals): rebuilt
     // whenever a body or collider joins or leaves, so a vector, which reuses its storage, rather
     // than a map, which would allocate a node for every body at every rebuild.
@@ -223,6 +235,7 @@ struct WorldImpl {
     std::vector<PairContact> contacts;
     std::vector<const btCollisionObject*> candidates;
     std::vector<ColliderRecord*> touched;
+    std::vector<ColliderRecord*> rebuildChildren;  // RebuildBody's copy of a body's children
     Collision collision;
 };
 

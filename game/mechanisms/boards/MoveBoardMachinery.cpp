@@ -225,12 +225,25 @@ void MoveBoardMachinery::DoMoveTween(const glm::vec3& target, Arrival arrived) {
         return;
     }
     float seconds = d * duration / offsetLength;
-    _moveTween = OwnTween(engine::Tweens::Float(0.0f, 1.0f, seconds, Bound([this, from, target](float u) {
-                                                    PlaceLocal(from + (target - from) * u);
-                                                }))
+    _tweenFrom = from;
+    _tweenTo = target;
+    _tweenArrival = arrived;
+    engine::Ref<MoveBoardMachinery> self(this);
+    _moveTween = OwnTween(engine::Tweens::Float(0.0f, 1.0f, seconds,
+                                                [self](float u) {
+                                                    if (MoveBoardMachinery* b = self.Get())
+                                                        b->PlaceLocal(b->_tweenFrom +
+                                                                      (b->_tweenTo - b->_tweenFrom) * u);
+                                                })
                               .SetEase(tweenEase)
                               .SetUpdate(engine::UpdateKind::Fixed)
-                              .OnComplete(Bound([this, arrived] { (this->*arrived)(); })));
+                              .OnComplete(TweenArrived()));
+}
+
+std::function<void()> MoveBoardMachinery::TweenArrived() {
+    return [self = engine::Ref<MoveBoardMachinery>(this)] {
+        if (MoveBoardMachinery* b = self.Get()) (b->*(b->_tweenArrival))();
+    };
 }
 
 void MoveBoardMachinery::DoLineTween(float target, Arrival arrived) {
@@ -249,13 +262,18 @@ void MoveBoardMachinery::DoLineTween(float target, Arrival arrived) {
             ETimerProvider::FixedUpdate);
         return;
     }
-    _moveTween = OwnTween(engine::Tweens::Float(_linePosition, target, seconds, Bound([this](float u) {
-                                                    _linePosition = u;
-                                                    PlaceOnLine(u);
-                                                }))
+    _tweenArrival = arrived;
+    engine::Ref<MoveBoardMachinery> self(this);
+    _moveTween = OwnTween(engine::Tweens::Float(_linePosition, target, seconds,
+                                                [self](float u) {
+                                                    if (MoveBoardMachinery* b = self.Get()) {
+                                                        b->_linePosition = u;
+                                                        b->PlaceOnLine(u);
+                                                    }
+                                                })
                               .SetEase(tweenEase)
                               .SetUpdate(engine::UpdateKind::Fixed)
-                              .OnComplete(Bound([this, arrived] { (this->*arrived)(); })));
+                              .OnComplete(TweenArrived()));
 }
 
 void MoveBoardMachinery::PlayEffect(const std::string& name) {

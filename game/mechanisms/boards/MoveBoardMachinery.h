@@ -66,6 +66,10 @@ private:
     void AfterPause(Arrival next);
     void DoMoveTween(const glm::vec3& target, Arrival arrived);
     void DoLineTween(float target, Arrival arrived);
+    // The movement tween's callbacks hold only a handle to the board and read the leg from the
+    // fields below: small enough to live inside the callback, so a turn-round allocates nothing.
+    // The tween is owned (OwnTween), so a release kills it before they could run again.
+    std::function<void()> TweenArrived();
     void PlaceOnLine(float t);
     void PlaceLocal(const glm::vec3& local);
     void KillMovement();
@@ -80,6 +84,8 @@ private:
     glm::vec3 _position{0.0f};
     engine::Ref<engine::Rigidbody> _body;
     engine::Tween _moveTween;
+    glm::vec3 _tweenFrom{0.0f}, _tweenTo{0.0f};  // the offset movement's leg
+    Arrival _tweenArrival = nullptr;
     TimerHandle _pauseTimer, _immTimer;
     bool _loggedNoOffset = false;
 };
