@@ -36,14 +36,7 @@ class StageSevenTest : public StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
-        engine::RoutineHandle loading = Start(game::GameConfig::inst().LoadAsync());
-        ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 5.0f));
-        const game::StageConfig* record = game::GameConfig::inst().FindStage(7);
-        ASSERT_NE(record, nullptr);
-        ASSERT_EQ(record->scene, "Stage_2_2");
-        DriveLikeStageState();
-        Start(StageManager::inst().Enter(record, true, false));
-        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 5.0f));
+        EnterShippedStage(7, "Stage_2_2");
     }
     // Holds the ball on a pad for `steps` fixed steps, as its trigger's stay does.
     void Hold(ControllableSuckerMachinery* crane, ControllableSuckerMachinery::Pad pad, int steps) {

@@ -53,14 +53,7 @@ class StageThirteenTest : public StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
-        engine::RoutineHandle loading = Start(game::GameConfig::inst().LoadAsync());
-        ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 5.0f));
-        const game::StageConfig* record = game::GameConfig::inst().FindStage(13);
-        ASSERT_NE(record, nullptr);
-        ASSERT_EQ(record->scene, "Stage_3_3");
-        DriveLikeStageState();
-        Start(StageManager::inst().Enter(record, true, false));
-        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 5.0f));
+        EnterShippedStage(13, "Stage_3_3");
     }
 };
 

@@ -22,6 +22,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ball/EditorJoyStick.h"
 #include "game/data/AssetManager.h"
+#include "game/data/GameConfig.h"
 #include "game/data/StageHooks.h"
 #include "game/machinery/framework/BallExchangerBase.h"
 #include "game/machinery/framework/BaseMachinery.h"
@@ -111,6 +112,20 @@ protected:
                     sm.lastFailureReason == game::FailureReason::Restart ? 0.0f : 3.0f,
                     [] { game::StageManager::inst().Reset(); });
         });
+    }
+
+    // Loads the stage table, enters shipped stage `id` (whose scene must be `scene`) as the Stage
+    // game state does, and runs until play has begun.
+    void EnterShippedStage(int id, const std::string& scene) {
+        engine::RoutineHandle loading = Start(game::GameConfig::inst().LoadAsync());
+        ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 5.0f));
+        const game::StageConfig* record = game::GameConfig::inst().FindStage(id);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->scene, scene);
+        DriveLikeStageState();
+        Start(game::StageManager::inst().Enter(record, true, false));
+        ASSERT_TRUE(
+            RunUntil([] { return game::StageManager::inst().state() == game::StageState::Playing; }, 5.0f));
     }
 
     StageTestDriver* driver = nullptr;
