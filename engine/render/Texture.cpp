@@ -4,6 +4,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <glm/common.hpp>
 
 #include "engine/core/Log.h"
@@ -11,6 +13,8 @@
 namespace engine {
 
 namespace {
+std::atomic<bool> g_makeAhead{false};
+
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -38,8 +42,19 @@ std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height,
     texture->_width = std::max(width, 1);
     texture->_height = std::max(height, 1);
     texture->_pixels.clear();
-    texture->_make = std::move(make);
+    if (g_makeAhead) {
+        // The recipes read only their own arguments; what they give is taken (and, unused, let go
+        // of) on this thread.
+        std::shared_future<std::shared_ptr<Texture2D>> made = std::async(std::launch::async, std::move(make));
+        texture->_make = [made] { return made.get(); };
+    } else {
+        texture->_make = std::move(make);
+    }
     return texture;
+}
+
+void Texture2D::SetMakeAhead(bool on) {
+    g_makeAhead = on;
 }
 
 void Texture2D::MakePixels() const {
