@@ -67,6 +67,7 @@ public:
 
 private:
     void MakePixels() const;
+    void StartMaking() const;
 
     int _width;
     int _height;
