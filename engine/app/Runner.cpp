@@ -186,7 +186,9 @@ int RunWindow(const RunOptions& options) {
                                                        : framesPerSecond;
             if (rate != pacer.rate()) pacer.SetRate(rate);
         }
-        pacer.EndFrame();
+        // Until the scene is first shown the frames hold only a loading screen: they are not
+        // held back to the display's rate, so the scene is on screen as soon as it can be drawn.
+        if (sceneShown) pacer.EndFrame();
     }
     if (!options.screenshot.empty() && !RenderSystem::Get().Screenshot(options.screenshot)) status = 1;
     MainLoop::Get().RemoveHook(renderHook);

@@ -5,8 +5,10 @@
 #include <stb_perlin.h>
 
 #include <cmath>
+#include <future>
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
+#include <vector>
 
 namespace engine::ProceduralTextures {
 
@@ -33,15 +35,25 @@ TexturePtr Make(int w, int h, const char* name, F&& color) {
     auto texture = std::make_shared<Texture2D>(w, h);
     texture->name = name;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = color((x + 0.5f) / w, (y + 0.5f) / h);
-            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-            p[0] = Byte(c.r);
-            p[1] = Byte(c.g);
-            p[2] = Byte(c.b);
-            p[3] = Byte(c.a);
-        }
+    auto rows = [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color c = color((x + 0.5f) / w, (y + 0.5f) / h);
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                p[0] = Byte(c.r);
+                p[1] = Byte(c.g);
+                p[2] = Byte(c.b);
+                p[3] = Byte(c.a);
+            }
+    };
+    // Each pixel depends on its place alone: bands of rows are made side by side (a texture in the
+    // first frame, the sky's, is waited for), the first on this thread.
+    constexpr int kBands = 4;
+    std::vector<std::future<void>> bands;
+    for (int band = 1; band < kBands; ++band)
+        bands.push_back(std::async(std::launch::async, rows, h * band / kBands, h * (band + 1) / kBands));
+    rows(0, h / kBands);
+    for (std::future<void>& band : bands) band.get();
     texture->SetPixels(std::move(px));
     return texture;
 }

@@ -2,11 +2,13 @@
 #include "engine/render/RenderResource.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
 namespace {
-std::uint64_t g_nextId = 1;
+// Atomic: a texture made ahead on a worker takes its id there.
+std::atomic<std::uint64_t> g_nextId{1};
 // Never destroyed: resources held by other statics (shared meshes, named assets) are released
 // during static destruction, in no fixed order with this table. With no GPU back end alive
 // nothing is recorded, so a null back end does not collect ids forever.

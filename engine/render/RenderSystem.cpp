@@ -13,6 +13,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -31,11 +32,13 @@ bool RenderSystem::Init(const RenderOptions& options) {
     auto device = CreateRenderDevice(options);
     if (!device) return false;
     _device = std::move(device);
+    Texture2D::SetMakeAhead(true);
     if (!RenderSettings::skybox) RenderSettings::skybox = RenderAssets::FindMaterial("Default-Skybox");
     return true;
 }
 
 void RenderSystem::Shutdown() {
+    Texture2D::SetMakeAhead(false);
     _frame.Clear();
     _device = CreateNullRenderDevice(_device->GetWidth(), _device->GetHeight());
 }

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <glm/common.hpp>
 
 #include "engine/core/Log.h"
@@ -11,6 +13,14 @@
 namespace engine {
 
 namespace {
+std::atomic<bool> g_makeAhead{false};
+// Deferred textures made before making ahead was turned on (materials loaded at boot): they start
+// when it is.
+std::vector<std::weak_ptr<Texture2D>>& WaitingToMake() {
+    static std::vector<std::weak_ptr<Texture2D>> waiting;
+    return waiting;
+}
+
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -39,7 +49,26 @@ std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height,
     texture->_height = std::max(height, 1);
     texture->_pixels.clear();
     texture->_make = std::move(make);
+    if (g_makeAhead)
+        texture->StartMaking();
+    else
+        WaitingToMake().push_back(texture);
     return texture;
+}
+
+void Texture2D::StartMaking() const {
+    // The recipes read only their own arguments; what they give is taken (and, unused, let go of)
+    // on this thread.
+    std::shared_future<std::shared_ptr<Texture2D>> made = std::async(std::launch::async, std::move(_make));
+    _make = [made] { return made.get(); };
+}
+
+void Texture2D::SetMakeAhead(bool on) {
+    g_makeAhead = on;
+    if (!on) return;
+    for (const std::weak_ptr<Texture2D>& waiting : WaitingToMake())
+        if (auto texture = waiting.lock(); texture && texture->_make) texture->StartMaking();
+    WaitingToMake().clear();
 }
 
 void Texture2D::MakePixels() const {

@@ -60,9 +60,14 @@ public:
                                                std::function<std::shared_ptr<Texture2D>()> make);
     // Whether the pixels are still to be made.
     bool IsDeferred() const { return static_cast<bool>(_make); }
+    // While on (a back end that draws is open), a deferred texture starts making its pixels on a
+    // worker as soon as it is made, so that they are ready, or nearly, by its first draw: the
+    // scene's noise is made while it loads instead of in the frame that first shows it.
+    static void SetMakeAhead(bool on);
 
 private:
     void MakePixels() const;
+    void StartMaking() const;
 
     int _width;
     int _height;

@@ -119,7 +119,7 @@ engine::Routine StageManager::Enter(const StageConfig* stage, bool nextStage, bo
 
 engine::Routine StageManager::EnterRoutine() {
     SetState(StageState::Enter);
-    co_await engine::WaitForSeconds{0.1f};
+    // One frame lets the loading screen be drawn before the scene is loaded behind it.
     co_await engine::NextFrame{};
 
     engine::Time::timeScale = 0.0f;

@@ -1,6 +1,11 @@
 // A deferred texture makes its pixels on their first use and never before; pixels of the wrong
 // size are refused and leave it white; pixels set by hand replace the ones still to be made.
+// Made ahead (a drawing back end is open), the pixels are made on a worker, for textures deferred
+// before and after making ahead was turned on alike.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderAssets.h"
@@ -48,4 +53,36 @@ TEST(DeferredTextureTest, BuiltInProceduralTexturesWaitUntilTheyAreRead) {
     bool varied = false;
     for (std::size_t i = 4; i < px.size() && !varied; i += 4) varied = px[i] != px[0];
     EXPECT_TRUE(varied);
+}
+
+TEST(DeferredTextureTest, MadeAheadThePixelsAreMadeOnAWorkerBeforeTheirFirstUse) {
+    std::atomic<int> made{0}, offThisThread{0};
+    const std::thread::id self = std::this_thread::get_id();
+    auto green = [&](int w, int h) {
+        return [&, w, h] {
+            ++made;
+            if (std::this_thread::get_id() != self) ++offThisThread;
+            return std::make_shared<Texture2D>(w, h, Color(0, 1, 0, 1));
+        };
+    };
+    TexturePtr before = Texture2D::Deferred(2, 2, green(2, 2));  // deferred while nothing draws
+    Texture2D::SetMakeAhead(true);
+    TexturePtr after = Texture2D::Deferred(3, 1, green(3, 1));
+    TexturePtr replaced = Texture2D::Deferred(1, 1, green(1, 1));
+    replaced->SetPixels({0, 0, 255, 255});
+    Texture2D::SetMakeAhead(false);
+
+    EXPECT_TRUE(before->IsDeferred());  // the first use still takes the pixels
+    EXPECT_EQ(before->GetPixel(1, 1), Color(0, 1, 0, 1));
+    EXPECT_EQ(after->GetPixel(2, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(after->GetPixels().size(), 3u * 1u * 4u);
+    EXPECT_EQ(replaced->GetPixel(0, 0), Color(0, 0, 1, 1));  // set by hand, it keeps its own
+    replaced.reset();                                        // lets go of the worker's result
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(offThisThread, 3);
+
+    TexturePtr later = Texture2D::Deferred(1, 1, green(1, 1));  // off again: made on first use
+    EXPECT_EQ(later->GetPixel(0, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(offThisThread, 3);
 }
