@@ -38,8 +38,10 @@ private:
 
 // Calls the first fitting handler of each component of `o`; `gone` is set when a handler
 // destroyed `o`. By index, as handlers may add, destroy or deactivate things; references are
-// looked up again only when some object was destroyed meanwhile.
-bool Deliver(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gone) {
+// looked up again only when some object was destroyed meanwhile. `destroyed` is the count of
+// destroyed objects last seen by the delivery, kept up to date here (reading it once per handler
+// called instead of twice: this is hot).
+bool Deliver(GameObject* o, HandlerLookup& lookup, const Value& value, std::uint64_t& destroyed, bool& gone) {
     bool handled = false;
     Ref<GameObject> keep(o);
     for (std::size_t i = 0; i < o->components().size(); ++i) {
@@ -47,25 +49,29 @@ bool Deliver(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gon
         if (c->IsDestroying()) continue;
         const std::vector<const HandlerInfo*>& handlers = lookup.For(c->GetType());
         if (handlers.empty()) continue;
-        std::uint64_t destroyed = Object::DestroyedCount();
         for (const HandlerInfo* h : handlers) {
             if (h->invoke(*c, value)) {
                 handled = true;
                 break;
             }
         }
-        if (Object::DestroyedCount() != destroyed && !keep) {
-            gone = true;
-            break;
+        std::uint64_t now = Object::DestroyedCount();
+        if (now != destroyed) {
+            destroyed = now;
+            if (!keep) {
+                gone = true;
+                break;
+            }
         }
     }
     return handled;
 }
 
-// Deliver over `o` and its active descendants, depth first; `gone` as for Deliver.
-bool DeliverDown(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gone) {
+// Deliver over `o` and its active descendants, depth first; `destroyed` and `gone` as for Deliver.
+bool DeliverDown(GameObject* o, HandlerLookup& lookup, const Value& value, std::uint64_t& destroyed,
+                 bool& gone) {
     if (!o->activeInHierarchy()) return false;
-    bool handled = Deliver(o, lookup, value, gone);
+    bool handled = Deliver(o, lookup, value, destroyed, gone);
     if (gone) return handled;
     // By index, re-reading the list: handlers may add or remove children (no copy: this is hot).
     // A child destroyed or taken away by a handler makes the walk go on at its next sibling,
@@ -75,10 +81,10 @@ bool DeliverDown(GameObject* o, HandlerLookup& lookup, const Value& value, bool&
     for (std::size_t i = 0; i < children.size();) {
         GameObject* child = children[i]->gameObject();
         Ref<GameObject> childRef(child);
-        std::uint64_t destroyed = Object::DestroyedCount();
+        std::uint64_t before = destroyed;
         bool childGone = false;
-        handled = DeliverDown(child, lookup, value, childGone) || handled;
-        if (Object::DestroyedCount() != destroyed) {
+        handled = DeliverDown(child, lookup, value, destroyed, childGone) || handled;
+        if (destroyed != before) {
             if (!keep) {
                 gone = true;
                 break;
@@ -102,7 +108,8 @@ bool SendMessage(GameObject* target, const std::string& method, const Value& val
                  SendMessageOptions options) {
     HandlerLookup lookup(method);
     bool gone = false;
-    bool handled = target && target->activeInHierarchy() && Deliver(target, lookup, value, gone);
+    std::uint64_t destroyed = Object::DestroyedCount();
+    bool handled = target && target->activeInHierarchy() && Deliver(target, lookup, value, destroyed, gone);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;
 }
@@ -111,7 +118,8 @@ bool BroadcastMessage(GameObject* target, const std::string& method, const Value
                       SendMessageOptions options) {
     HandlerLookup lookup(method);
     bool gone = false;
-    bool handled = target && DeliverDown(target, lookup, value, gone);
+    std::uint64_t destroyed = Object::DestroyedCount();
+    bool handled = target && DeliverDown(target, lookup, value, destroyed, gone);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;
 }
