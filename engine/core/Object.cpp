@@ -19,7 +19,6 @@ struct SlotTable {
 // order with it). A plain pointer test instead of a guarded static: Find is on the hot path of
 // every reference read. Objects are made on the main thread only.
 SlotTable* g_table = nullptr;
-std::uint64_t g_destroyedCount = 0;
 SlotTable& Table() {
     if (!g_table) [[unlikely]]
         g_table = new SlotTable();
@@ -49,7 +48,7 @@ Object::~Object() {
     ++s.generation;
     t.freeList.push_back(_id.index);
     --t.live;
-    ++g_destroyedCount;
+    ++s_destroyedCount;
 }
 
 Object* Object::Find(ObjectId id) {
@@ -59,9 +58,7 @@ Object* Object::Find(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::uint64_t Object::DestroyedCount() {
-    return g_destroyedCount;
-}
+std::uint64_t Object::s_destroyedCount = 0;
 
 std::uint32_t Object::LiveCount() {
     return Table().live;

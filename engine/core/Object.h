@@ -29,9 +29,11 @@ public:
     static std::uint32_t LiveCount();
     // How many objects have been destroyed so far: code that walks objects while handlers run
     // (message delivery) needs to look its references up again only when this has moved.
-    static std::uint64_t DestroyedCount();
+    // Inline: message delivery reads it after every handler.
+    static std::uint64_t DestroyedCount() { return s_destroyedCount; }
 
 private:
+    static std::uint64_t s_destroyedCount;
     ObjectId _id;
 };
 

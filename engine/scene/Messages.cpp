@@ -36,49 +36,70 @@ private:
     std::size_t _used = 0;
 };
 
+// One delivery: the message, its value and the count of destroyed objects last seen, kept up to
+// date after each handler (handlers are the only thing that can destroy objects meanwhile, so
+// references need looking up again only when it has moved). Passed down as one pointer: this is
+// hot.
+struct Delivery {
+    HandlerLookup lookup;
+    const Value& value;
+    std::uint64_t destroyed = Object::DestroyedCount();
+    // Set when the Transform class has no handler of this name: a broadcast then passes over each
+    // object's Transform (always its first component) without asking its type.
+    bool transformSilent = false;
+};
+
 // Calls the first fitting handler of each component of `o`; `gone` is set when a handler
-// destroyed `o`. By index, as handlers may add, destroy or deactivate things; references are
-// looked up again only when some object was destroyed meanwhile.
-bool Deliver(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gone) {
+// destroyed `o`. By index, as handlers may add, destroy or deactivate things.
+[[gnu::always_inline]] inline bool Deliver(GameObject* o, Delivery& d, bool& gone) {
     bool handled = false;
     Ref<GameObject> keep(o);
-    for (std::size_t i = 0; i < o->components().size(); ++i) {
-        Component* c = o->components()[i].get();
+    const auto& components = o->components();
+    std::size_t first = d.transformSilent && !components.empty() && components[0].get() == o->transform();
+    for (std::size_t i = first; i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->IsDestroying()) continue;
-        const std::vector<const HandlerInfo*>& handlers = lookup.For(c->GetType());
+        const std::vector<const HandlerInfo*>& handlers = d.lookup.For(c->GetType());
         if (handlers.empty()) continue;
-        std::uint64_t destroyed = Object::DestroyedCount();
         for (const HandlerInfo* h : handlers) {
-            if (h->invoke(*c, value)) {
+            if (h->invoke(*c, d.value)) {
                 handled = true;
                 break;
             }
         }
-        if (Object::DestroyedCount() != destroyed && !keep) {
-            gone = true;
-            break;
+        std::uint64_t now = Object::DestroyedCount();
+        if (now != d.destroyed) {
+            d.destroyed = now;
+            if (!keep) {
+                gone = true;
+                break;
+            }
         }
     }
     return handled;
 }
 
-// Deliver over `o` and its active descendants, depth first; `gone` as for Deliver.
-bool DeliverDown(GameObject* o, HandlerLookup& lookup, const Value& value, bool& gone) {
-    if (!o->activeInHierarchy()) return false;
-    bool handled = Deliver(o, lookup, value, gone);
+// Deliver over `o`, active, and its active descendants, depth first; `gone` as for Deliver.
+bool DeliverDown(GameObject* o, Delivery& d, bool& gone) {
+    bool handled = Deliver(o, d, gone);
     if (gone) return handled;
     // By index, re-reading the list: handlers may add or remove children (no copy: this is hot).
     // A child destroyed or taken away by a handler makes the walk go on at its next sibling,
-    // which has taken its place.
-    Ref<GameObject> keep(o);
+    // which has taken its place. Inactive children are skipped with their subtrees.
     const auto& children = o->transform()->children();
+    if (children.empty()) return handled;
+    Ref<GameObject> keep(o);
     for (std::size_t i = 0; i < children.size();) {
         GameObject* child = children[i]->gameObject();
+        if (!child->activeInHierarchy()) {
+            ++i;
+            continue;
+        }
         Ref<GameObject> childRef(child);
-        std::uint64_t destroyed = Object::DestroyedCount();
+        std::uint64_t before = d.destroyed;
         bool childGone = false;
-        handled = DeliverDown(child, lookup, value, childGone) || handled;
-        if (Object::DestroyedCount() != destroyed) {
+        handled = DeliverDown(child, d, childGone) || handled;
+        if (d.destroyed != before) {
             if (!keep) {
                 gone = true;
                 break;
@@ -100,18 +121,19 @@ void ReportNoReceiver(const GameObject* target, const std::string& method, const
 
 bool SendMessage(GameObject* target, const std::string& method, const Value& value,
                  SendMessageOptions options) {
-    HandlerLookup lookup(method);
+    Delivery d{HandlerLookup(method), value};
     bool gone = false;
-    bool handled = target && target->activeInHierarchy() && Deliver(target, lookup, value, gone);
+    bool handled = target && target->activeInHierarchy() && Deliver(target, d, gone);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;
 }
 
 bool BroadcastMessage(GameObject* target, const std::string& method, const Value& value,
                       SendMessageOptions options) {
-    HandlerLookup lookup(method);
+    Delivery d{HandlerLookup(method), value};
+    d.transformSilent = Transform::StaticType().FindHandlers(method).empty();
     bool gone = false;
-    bool handled = target && DeliverDown(target, lookup, value, gone);
+    bool handled = target && target->activeInHierarchy() && DeliverDown(target, d, gone);
     if (!handled && options == SendMessageOptions::RequireReceiver) ReportNoReceiver(target, method, value);
     return handled;
 }

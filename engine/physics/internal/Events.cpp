@@ -121,20 +121,35 @@ void WorldImpl::FindCollisionPairs() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Neighbouring points of one pair (all of a manifold, unless compound children split it)
+        // make one run: fewer entries to sort, in the same order as point by point.
+        bool extending = false;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderRecord* c0 = ResolveCollider(o0, pt.m_index0);
             ColliderRecord* c1 = ResolveCollider(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) continue;
+            if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) {
+                extending = false;
+                continue;
+            }
+            bool flipped = c1->order < c0->order;
+            ColliderRecord* a = flipped ? c1 : c0;
+            ColliderRecord* b = flipped ? c0 : c1;
+            if (extending && contacts.back().a == a && contacts.back().b == b) {
+                ++contacts.back().pointCount;
+                continue;
+            }
             PairContact pc;
             pc.sequence = sequence++;
             pc.point = static_cast<std::uint32_t>(k);
+            pc.pointCount = 1;
             pc.manifold = m;
-            pc.flipped = c1->order < c0->order;
-            pc.a = pc.flipped ? c1 : c0;
-            pc.b = pc.flipped ? c0 : c1;
-            pc.key = PairKey(pc.a, pc.b);
+            pc.flipped = flipped;
+            pc.a = a;
+            pc.b = b;
+            pc.key = PairKey(a, b);
             contacts.push_back(pc);
+            extending = true;
         }
     }
     std::sort(contacts.begin(), contacts.end(), [](const PairContact& x, const PairContact& y) {
@@ -156,7 +171,7 @@ void WorldImpl::FindCollisionPairs() {
 
 template <typename Fn>
 void WorldImpl::Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn) {
-    if (!self->Alive()) return;
+    // The caller has just found both sides of the pair alive.
     GameObject* own = self->collider->gameObject();
     GameObject* bodyObject = self->owner && self->owner->rb ? self->owner->rb->gameObject() : nullptr;
     // By index, and the object looked up again only after a handler ran: a handler may add,
@@ -196,17 +211,19 @@ void WorldImpl::FillCollision(const PairRecord& pair, bool sideA, bool withConta
     btVector3 impulse(0, 0, 0);
     for (std::uint32_t i = 0; withContacts && i < pair.contactCount; ++i) {
         const PairContact& pc = contacts[pair.contactBegin + i];
-        const btManifoldPoint& pt = pc.manifold->getContactPoint(static_cast<int>(pc.point));
-        // Bullet's normal points from body 1 toward body 0: toward a unless the pair is flipped.
-        btVector3 normal = pc.flipped != sideA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-        ContactPoint p;
-        p.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-        p.normal = ToGlm(normal);
-        p.separation = pt.getDistance();
-        p.thisCollider = self->collider;
-        p.otherCollider = other->collider;
-        c.contacts.push_back(p);
-        impulse += normal * pt.getAppliedImpulse();
+        for (std::uint32_t k = pc.point; k < pc.point + pc.pointCount; ++k) {
+            const btManifoldPoint& pt = pc.manifold->getContactPoint(static_cast<int>(k));
+            // Bullet's normal points from body 1 toward body 0: toward a unless the pair is flipped.
+            btVector3 normal = pc.flipped != sideA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+            ContactPoint p;
+            p.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            p.normal = ToGlm(normal);
+            p.separation = pt.getDistance();
+            p.thisCollider = self->collider;
+            p.otherCollider = other->collider;
+            c.contacts.push_back(p);
+            impulse += normal * pt.getAppliedImpulse();
+        }
     }
     c.impulse = ToGlm(impulse);
 }
@@ -217,8 +234,10 @@ void WorldImpl::RaiseEvents() {
     auto bothAlive = [](const PairRecord& p) { return p.a->Alive() && p.b->Alive(); };
 
     auto trigger = [&](const PairRecord& p, Phase phase) {
+        bool ran = true;  // only a handler can end a side's life: ask again after one ran
         for (int side = 0; side < 2; ++side) {
-            if (!bothAlive(p)) return;
+            if (ran && !bothAlive(p)) return;
+            ran = false;
             ColliderRecord* self = side == 0 ? p.a : p.b;
             Collider* other = side == 0 ? p.b->collider : p.a->collider;
             Ref<Collider> otherRef(other);
@@ -226,6 +245,7 @@ void WorldImpl::RaiseEvents() {
                          : phase == Phase::Stay ? Component::TriggerStay
                                                 : Component::TriggerExit;
             Deliver(self, event, [&](Component* c) {
+                ran = true;
                 if (!otherRef) return;
                 if (phase == Phase::Enter)
                     c->OnTriggerEnter(other);
@@ -237,8 +257,10 @@ void WorldImpl::RaiseEvents() {
         }
     };
     auto collide = [&](const PairRecord& p, Phase phase) {
+        bool ran = true;  // as for triggers
         for (int side = 0; side < 2; ++side) {
-            if (!bothAlive(p)) return;
+            if (ran && !bothAlive(p)) return;
+            ran = false;
             ColliderRecord* self = side == 0 ? p.a : p.b;
             ColliderRecord* other = side == 0 ? p.b : p.a;
             bool filled = false;
@@ -246,6 +268,7 @@ void WorldImpl::RaiseEvents() {
                          : phase == Phase::Stay ? Component::CollisionStay
                                                 : Component::CollisionExit;
             Deliver(self, event, [&](Component* c) {
+                ran = true;
                 if (!other->Alive()) return;
                 if (!filled) {  // once per side, and only when someone receives it
                     FillCollision(p, side == 0, phase != Phase::Exit);

@@ -120,7 +120,7 @@ struct PairRecord {
     std::uint64_t key = 0;
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
-    std::uint32_t contactBegin = 0, contactCount = 0;
+    std::uint32_t contactBegin = 0, contactCount = 0;  // runs of points in `contacts`
 };
 
 // A contact point seen from pair side `a`: the normal points from b toward a.
@@ -128,8 +128,9 @@ struct PairRecord {
 // step): the point's figures are read only for a Collision that someone receives.
 struct PairContact {
     std::uint64_t key;
-    std::uint32_t sequence;  // keeps the manifold order among equal keys
-    std::uint32_t point;     // index in the manifold
+    std::uint32_t sequence;    // keeps the manifold order among equal keys
+    std::uint32_t point;       // index in the manifold of the first point of the run
+    std::uint32_t pointCount;  // consecutive points of the manifold, all of this pair
     const btPersistentManifold* manifold;
     ColliderRecord* a;
     ColliderRecord* b;
