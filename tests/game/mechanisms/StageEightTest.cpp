@@ -89,4 +89,19 @@ TEST_F(StageEightTest, TheZigZagTurretSparesABallBehindCoverAndKillsOneInAGap) {
     EXPECT_EQ(StageManager::inst().lastFailureReason, game::FailureReason::Death);
 }
 
+TEST_F(StageEightTest, TheTowerTurretSeesIntoTheGapsOfTheWallsNearIt) {
+    // The gaps of walls three, four and five, each on its own life.
+    const glm::vec3 gaps[] = {{2.1f, 0.5f, 87.0f}, {-2.1f, 0.5f, 94.0f}, {2.1f, 0.5f, 101.0f}};
+    for (const glm::vec3& gap : gaps) {
+        SCOPED_TRACE(gap.z);
+        HoldAt({0.0f, 0.5f, 67.0f});
+        RunSeconds(0.5f);
+        ASSERT_FALSE(StageManager::inst().prepareFailure);
+        HoldAt(gap);
+        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Failure; }, 8.0f));
+        EXPECT_EQ(StageManager::inst().lastFailureReason, game::FailureReason::Death);
+        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 8.0f));
+    }
+}
+
 }  // namespace
