@@ -1,5 +1,6 @@
-// Stage 8 (Stage_2_3): each part's hazard really threatens a ball that stops in its reach, and the
-// crate wall gives way to a touch. Its replay is played by the replay test with every stage.
+// Stage 8 (Stage_2_3): each part's hazard really threatens a ball that stops in its reach, the
+// crate wall gives way to a touch, and the zig-zag's cover walls shield a ball that waits behind them. Its
+// replay is played by the replay test with every stage.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Transform.h"
@@ -71,6 +72,36 @@ TEST_F(StageEightTest, TheRainOfShotsKillsABallThatStopsUnderIt) {
     HoldAt({0.0f, 0.5f, 54.0f});
     ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Failure; }, 8.0f));
     EXPECT_EQ(StageManager::inst().lastFailureReason, game::FailureReason::Death);
+}
+
+TEST_F(StageEightTest, TheZigZagTurretSparesABallBehindCoverAndKillsOneInAGap) {
+    HoldAt({0.0f, 0.5f, 67.0f});
+    RunSeconds(0.5f);
+    // Behind the last cover wall, several shots long: the crates take them.
+    for (int i = 0; i < 30; ++i) {
+        HoldAt({1.0f, 0.5f, 92.5f});
+        RunSeconds(0.2f);
+    }
+    EXPECT_FALSE(StageManager::inst().prepareFailure);
+    // In that wall's gap the turret has a clear line.
+    HoldAt({-2.1f, 0.5f, 94.6f});
+    ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Failure; }, 8.0f));
+    EXPECT_EQ(StageManager::inst().lastFailureReason, game::FailureReason::Death);
+}
+
+TEST_F(StageEightTest, TheTowerTurretSeesIntoTheGapsOfTheWallsNearIt) {
+    // The gaps of walls three, four and five, each on its own life.
+    const glm::vec3 gaps[] = {{2.1f, 0.5f, 87.0f}, {-2.1f, 0.5f, 94.0f}, {2.1f, 0.5f, 101.0f}};
+    for (const glm::vec3& gap : gaps) {
+        SCOPED_TRACE(gap.z);
+        HoldAt({0.0f, 0.5f, 67.0f});
+        RunSeconds(0.5f);
+        ASSERT_FALSE(StageManager::inst().prepareFailure);
+        HoldAt(gap);
+        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Failure; }, 8.0f));
+        EXPECT_EQ(StageManager::inst().lastFailureReason, game::FailureReason::Death);
+        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 8.0f));
+    }
 }
 
 }  // namespace
