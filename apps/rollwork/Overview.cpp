@@ -117,4 +117,8 @@ bool OverviewOver() {
     return g_step == Step::Done;
 }
 
+bool OverviewDrawsThisFrame() {
+    return g_step == Step::CameraView || g_step == Step::Overview;
+}
+
 }  // namespace directplay

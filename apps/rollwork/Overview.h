@@ -11,6 +11,8 @@ namespace directplay {
 // Arranges for both pictures once play starts; the run ends when the overview is drawn.
 void StartOverview(const std::string& path);
 bool OverviewOver();
+// Whether the coming frame is one a picture is taken of (so it must be drawn).
+bool OverviewDrawsThisFrame();
 // The second picture's name: "stage.png" -> "stage-camera.png".
 std::string CameraViewPath(const std::string& overviewPath);
 

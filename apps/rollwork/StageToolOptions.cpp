@@ -57,6 +57,7 @@ bool StartStageTools(const StageToolOptions& tools, int stage, const std::string
         run.window = false;
         run.screenshot = tools.overview;
         run.stopWhen = [] { return OverviewOver(); };
+        run.drawFrameWhen = [] { return OverviewDrawsThisFrame(); };
         if (frames < 0) frames = 600;
     }
     return true;

@@ -37,8 +37,9 @@ int RunHeadless(const RunOptions& options) {
         ro.softwareRendering = true;
         if (!RenderSystem::Get().Init(ro)) return 1;
     }
-    // Only the frame that is written is drawn: the last of --frames N, in its own render phase;
-    // a run that stops early (a replay at its end) draws its state once after the last frame.
+    // Only the frame that is written is drawn: the last of --frames N, in its own render phase
+    // (and those a tool asks for); a run that stops early (a replay at its end) draws its state
+    // once after the last frame.
     bool drawThisFrame = false, drawn = false;
     int id = draw ? MainLoop::Get().AddHook(LoopPhase::Render, "render",
                                             [&] {
@@ -50,7 +51,7 @@ int RunHeadless(const RunOptions& options) {
     HeadlessRunner runner(options.frameSeconds);
     int frames = options.frames > 0 ? options.frames : 1;
     for (int i = 0; i < frames && !Input::quitRequested(); ++i) {
-        drawThisFrame = i == frames - 1;
+        drawThisFrame = i == frames - 1 || (options.drawFrameWhen && options.drawFrameWhen());
         runner.RunFrames(1);
         if (options.stopWhen && options.stopWhen()) break;
     }

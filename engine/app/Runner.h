@@ -19,6 +19,9 @@ struct RunOptions {
     int framesPerSecond = -1;
     // Asked after every frame: true ends the run (a replay that has reached its end, say).
     std::function<bool()> stopWhen;
+    // Headless with a screenshot, only the frame written is drawn; asked before every frame, true
+    // draws that frame too (for a tool that writes a picture of its own in it).
+    std::function<bool()> drawFrameWhen;
 };
 
 // Whether a display is there to open a window on.

@@ -11,6 +11,9 @@ trap 'rm -rf "$dir"' EXIT
 for f in "$dir/stage1.png" "$dir/stage1-camera.png"; do
   [[ -s "$f" ]] || { echo "$f was not written"; exit 1; }
   [[ "$(head -c 8 "$f" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] || { echo "$f is not a PNG"; exit 1; }
+  # A flat 1280 x 720 picture (a frame that was never drawn) packs into a few tens of kilobytes; the
+  # textured stage takes far more.
+  (($(stat -c %s "$f") > 150000)) || { echo "$f is (nearly) one flat colour: was its frame drawn?"; exit 1; }
 done
 cmp -s "$dir/stage1.png" "$dir/stage1-camera.png" && { echo "the overview is the camera view"; exit 1; }
 exit 0
