@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "bench/support/FirstStagePlay.h"
 #include "bench/support/GameBoot.h"
 #include "engine/app/MainLoop.h"
 #include "engine/audio/AudioSystem.h"
@@ -78,33 +79,7 @@ bool EnterFirstStage() {
     for (int i = 0; i < 3; ++i) engine::MainLoop::Get().Frame(kFrame);
     engine::GameObject* host = engine::GameObject::Create("AudioBenchDriver");
     engine::DontDestroyOnLoad(host);
-    auto* driver = host->AddComponent<AudioBenchDriver>();
-    static game::StageConfig record;
-    record.id = 1;
-    record.scene = "Stage_1_1";
-    game::StageManager& stage = game::StageManager::inst();
-    stage.StateChanged.AddListener([](game::StageState s) {
-        if (s == game::StageState::Loaded) game::StageManager::inst().Play(true);
-    });
-    engine::StartRoutine(driver, stage.Enter(&record, false, false));
-    for (int i = 0; i < 300 && stage.state() != game::StageState::Playing; ++i)
-        engine::MainLoop::Get().Frame(kFrame);
-    return stage.state() == game::StageState::Playing;
-}
-
-// Circles on the first floor, fast enough to be heard rolling.
-void Steer(int frame) {
-    game::StageManager& stage = game::StageManager::inst();
-    float a = static_cast<float>(frame) * 0.03f;
-    stage.forceAngle = a;
-    stage.forceDirection = glm::vec2(std::cos(a), std::sin(a)) * 0.5f;
-    if (game::BallEntity* ball = stage.currentBall()) {
-        glm::vec3 p = ball->transform()->position();
-        if (p.y < -1.0f || std::fabs(p.x) > 2.5f || p.z < -1.0f || p.z > 12.0f) {
-            ball->transform()->SetPosition({0.0f, 0.6f, 5.0f});
-            ball->SetVelocity(glm::vec3(0.0f));
-        }
-    }
+    return benchsupport::EnterFirstStageAndPlay(host->AddComponent<AudioBenchDriver>());
 }
 
 // state.range(0) looping sounds: 10 fill the cap, so the ball's rolling sound is asked for and
@@ -135,12 +110,12 @@ void BM_AudioStageFrameTenSounds(benchmark::State& state) {
     }
     int frame = 0;
     for (int i = 0; i < 200; ++i) {  // warm up the lists and caches, and get the ball rolling
-        Steer(frame++);
+        benchsupport::SteerInCircles(frame++);
         engine::MainLoop::Get().Frame(kFrame);
     }
     long allocations = 0, frames = 0;
     for (auto _ : state) {
-        Steer(frame++);
+        benchsupport::SteerInCircles(frame++);
         long before = testsupport::AllocationCount();
         engine::MainLoop::Get().Frame(kFrame);
         allocations += testsupport::AllocationCount() - before;

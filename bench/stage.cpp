@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/FirstStagePlay.h"
 #include "bench/support/GameBoot.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/MainLoop.h"
@@ -53,40 +54,18 @@ ENGINE_REGISTER(BenchDriver, engine::Behaviour) {
     type.ExecutionOrder(-1000);
 }
 
-constexpr float kFrame = 0.02f;  // one fixed step a frame
+constexpr float kFrame = benchsupport::kStageFrame;
 
 bool EnterStage() {
     benchsupport::BootForStage();
     for (int i = 0; i < 3; ++i) engine::MainLoop::Get().Frame(kFrame);
     engine::GameObject* host = engine::GameObject::Create("BenchDriver");
     engine::DontDestroyOnLoad(host);
-    auto* driver = host->AddComponent<BenchDriver>();
-    static game::StageConfig record;
-    record.id = 1;
-    record.scene = "Stage_1_1";
-    game::StageManager& stage = game::StageManager::inst();
-    stage.StateChanged.AddListener([](game::StageState s) {
-        if (s == game::StageState::Loaded) game::StageManager::inst().Play(true);
-    });
-    engine::StartRoutine(driver, stage.Enter(&record, false, false));
-    for (int i = 0; i < 300 && stage.state() != game::StageState::Playing; ++i)
-        engine::MainLoop::Get().Frame(kFrame);
-    return stage.state() == game::StageState::Playing;
+    return benchsupport::EnterFirstStageAndPlay(host->AddComponent<BenchDriver>());
 }
 
-// Circles on the first floor: the push turns slowly, so the ball keeps rolling and touching.
 void Steer(int frame) {
-    game::StageManager& stage = game::StageManager::inst();
-    float a = static_cast<float>(frame) * 0.03f;
-    stage.forceAngle = a;
-    stage.forceDirection = glm::vec2(std::cos(a), std::sin(a)) * 0.5f;
-    if (game::BallEntity* ball = stage.currentBall()) {
-        glm::vec3 p = ball->transform()->position();
-        if (p.y < -1.0f || std::fabs(p.x) > 2.5f || p.z < -1.0f || p.z > 12.0f) {
-            ball->transform()->SetPosition({0.0f, 0.6f, 5.0f});
-            ball->SetVelocity(glm::vec3(0.0f));
-        }
-    }
+    benchsupport::SteerInCircles(frame);
 }
 
 void BM_StageFrame(benchmark::State& state) {
