@@ -242,8 +242,12 @@ void MoveBoardMachinery::DoMoveTween(const glm::vec3& target, Arrival arrived) {
 
 std::function<void()> MoveBoardMachinery::TweenArrived() {
     return [self = engine::Ref<MoveBoardMachinery>(this)] {
-        if (MoveBoardMachinery* b = self.Get()) (b->*(b->_tweenArrival))();
+        if (MoveBoardMachinery* b = self.Get()) b->ArriveFromTween();
     };
+}
+
+void MoveBoardMachinery::ArriveFromTween() {
+    if (_tweenArrival) (this->*_tweenArrival)();
 }
 
 void MoveBoardMachinery::DoLineTween(float target, Arrival arrived) {

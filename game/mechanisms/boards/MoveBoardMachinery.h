@@ -70,6 +70,7 @@ private:
     // fields below: small enough to live inside the callback, so a turn-round allocates nothing.
     // The tween is owned (OwnTween), so a release kills it before they could run again.
     std::function<void()> TweenArrived();
+    void ArriveFromTween();  // the arrival the running tween was started with
     void PlaceOnLine(float t);
     void PlaceLocal(const glm::vec3& local);
     void KillMovement();
