@@ -39,6 +39,9 @@ protected:
 };
 
 TEST_F(TweenStorage, ATweenPerLegAllocatesNothingInASteadyRhythm) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the address sanitizer freed tween storage goes back to the heap on purpose";
+#endif
     std::vector<Shuttle> shuttles(50);
     for (Shuttle& s : shuttles) s.Leg();
     Steps(40);  // every shuttle has turned: the storage of freed tweens is there
