@@ -21,13 +21,7 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         game::CameraManager::inst().Init();
-        engine::RoutineHandle loading = Start(game::GameConfig::inst().LoadAsync());
-        ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 5.0f));
-        record = game::GameConfig::inst().FindStage(9);
-        ASSERT_NE(record, nullptr);
-        DriveLikeStageState();
-        Start(StageManager::inst().Enter(record, true, false));
-        ASSERT_TRUE(RunUntil([] { return StageManager::inst().state() == StageState::Playing; }, 5.0f));
+        EnterShippedStage(9, "Stage_2_4");
         RunSeconds(0.2f);
     }
     // Puts the ball at rest at `p`.
@@ -36,7 +30,6 @@ protected:
         ball->transform()->SetPosition(p);
         ball->SetVelocity(glm::vec3(0.0f));
     }
-    const game::StageConfig* record = nullptr;
 };
 
 TEST_F(StageNineTest, TheCrossGunsSpareABallBetweenLanesAndShootOneInALane) {
