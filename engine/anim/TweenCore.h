@@ -11,9 +11,9 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Ease.h"
-#include "engine/anim/TweenPool.h"
 #include "engine/anim/TweenTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace engine::detail {
 
@@ -23,9 +23,9 @@ class SequenceCore;
 struct TweenCallbacks {
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
 
-    // Kept for the next tween when freed (TweenPool.h).
-    static void* operator new(std::size_t size) { return TakeTweenBlock(size); }
-    static void operator delete(void* p, std::size_t size) { GiveTweenBlock(p, size); }
+    // Kept for the next tween when freed (engine/core/SmallBlocks.h).
+    static void* operator new(std::size_t size) { return TakeSmallBlock(size); }
+    static void operator delete(void* p, std::size_t size) { GiveSmallBlock(p, size); }
 };
 using TweenCallback = std::function<void()> TweenCallbacks::*;
 
@@ -33,10 +33,10 @@ class TweenCore {
 public:
     virtual ~TweenCore() = default;
 
-    // Every kind of tween is kept for the next of its size when freed (TweenPool.h); the virtual
-    // destructor hands the size of the kind that is freed.
-    static void* operator new(std::size_t size) { return TakeTweenBlock(size); }
-    static void operator delete(void* p, std::size_t size) { GiveTweenBlock(p, size); }
+    // Every kind of tween is kept for the next of its size when freed (engine/core/SmallBlocks.h); the
+    // virtual destructor hands the size of the kind that is freed.
+    static void* operator new(std::size_t size) { return TakeSmallBlock(size); }
+    static void operator delete(void* p, std::size_t size) { GiveSmallBlock(p, size); }
 
     std::uint64_t serial = 0;  // order of creation: kills by target go oldest first
 

@@ -2,6 +2,7 @@
 #include "game/timing/TimerManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallBlocks.h"
 #include "game/timing/ListFixedTimerProvider.h"
 #include "game/timing/ListTimerProvider.h"
 
@@ -33,7 +34,7 @@ void TimerManager::FixedUpdate() {
 
 std::shared_ptr<ITimer> TimerManager::Start(ETimerProvider classify, float delay, float interval,
                                             int loopCount, TimerLoopAction callback,
-                                            TimerCompletedAction completed) {
+                                            TimerCompletedAction completed, TimerGuard guard) {
     const int index = static_cast<int>(classify);
     if (index < 0 || index >= static_cast<int>(providers.size())) {
         // An ended timer rather than a write past the provider array.
@@ -44,8 +45,9 @@ std::shared_ptr<ITimer> TimerManager::Start(ETimerProvider classify, float delay
     // crashing at the first expiry. The timer still runs, so its completed callback comes as asked.
     if (!callback) engine::Log::Error(kTag, "a timer was started without a callback");
     ITimerProvider* provider = providers[index].get();
-    auto timer = std::make_shared<UniversalTimer>(provider, std::move(callback), std::move(completed),
-                                                  loopCount, interval, delay);
+    auto timer = std::allocate_shared<UniversalTimer>(engine::SmallBlockAllocator<UniversalTimer>(), provider,
+                                                      std::move(callback), std::move(completed), loopCount,
+                                                      interval, delay, guard);
     if (timer->runing()) provider->Add(timer);
     return timer;
 }

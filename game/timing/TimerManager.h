@@ -18,7 +18,9 @@ namespace game {
 // `completed` (TimerCompletedAction, void(bool interrupted, ITimer* timer)) runs once when the
 // timer ends, interrupted = false when it ran out, true when it was stopped; it may be empty.
 // Every Start/Once/Forever answers the timer as a std::shared_ptr<ITimer>; the provider holds
-// the timer while it runs, so the caller may keep or drop the handle.
+// the timer while it runs, so the caller may keep or drop the handle. Timers are kept for the next
+// one when freed (engine/core/SmallBlocks.h), so starting one at every turn allocates nothing once
+// warm. A `guard` (UniversalTimer.h) keeps both callbacks from running once its owner is gone.
 class TimerManager : public SingletonTemplate<TimerManager> {
 public:
     void Init();
@@ -31,7 +33,8 @@ public:
     ITimerProvider& fixedUpdateProvider() const { return *providers[2]; }
 
     std::shared_ptr<ITimer> Start(ETimerProvider classify, float delay, float interval, int loopCount,
-                                  TimerLoopAction callback, TimerCompletedAction completed = nullptr);
+                                  TimerLoopAction callback, TimerCompletedAction completed = nullptr,
+                                  TimerGuard guard = {});
     std::shared_ptr<ITimer> Start(ETimerProvider classify, float interval, int loopCount,
                                   TimerLoopAction callback, TimerCompletedAction completed = nullptr);
     std::shared_ptr<ITimer> Start(float delay, float interval, int loopCount, TimerLoopAction callback,

@@ -8,13 +8,14 @@ namespace game {
 
 UniversalTimer::UniversalTimer(ITimerProvider* provider, TimerLoopAction loopAction,
                                TimerCompletedAction completedAction, int loopCount, float interval,
-                               float delay)
+                               float delay, TimerGuard guard)
     : provider(provider),
       loopAction(std::move(loopAction)),
       completedAction(std::move(completedAction)),
       loopCount(loopCount),
       interval(interval),
-      nextTime(std::max(delay, 0.0f)) {}
+      nextTime(std::max(delay, 0.0f)),
+      guard(guard) {}
 
 void UniversalTimer::Cumulative() {
     if (provider == nullptr || pause) return;
@@ -31,7 +32,7 @@ void UniversalTimer::Cumulative() {
         // std::function allocates nothing.
         TimerLoopAction action = std::move(loopAction);
         loopAction = nullptr;
-        if (action) action();
+        if (action && guard.Holds()) action();
         if (provider == nullptr) return;  // stopped from inside its own action: already completed
         loopAction = std::move(action);
 
@@ -52,7 +53,7 @@ void UniversalTimer::OnCompleted(bool breakTimer) {
         provider->Remove(this);
         provider = nullptr;
     }
-    if (completed) completed(breakTimer, this);
+    if (completed && guard.Holds()) completed(breakTimer, this);
 }
 
 void UniversalTimer::Stop() {

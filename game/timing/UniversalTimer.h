@@ -6,6 +6,7 @@
 
 #include "game/timing/ITimer.h"
 #include "game/timing/ITimerProvider.h"
+#include "game/timing/TimerGuard.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class UniversalTimer : public ITimer {
 public:
     // `delay` below 0 counts as 0. The caller adds the timer to `provider` when it is running.
     UniversalTimer(ITimerProvider* provider, TimerLoopAction loopAction, TimerCompletedAction completedAction,
-                   int loopCount, float interval, float delay);
+                   int loopCount, float interval, float delay, TimerGuard guard = {});
 
     bool runing() const override { return provider != nullptr && loopCount != 0; }
     void Stop() override;
@@ -36,6 +37,7 @@ public:
     float accumulativeTime = 0.0f;         // seconds gathered toward the next expiry
     float nextTime;                        // seconds needed for the next expiry
     bool pause = false;
+    TimerGuard guard;  // none: the callbacks always run
 
 private:
     void OnCompleted(bool breakTimer);

@@ -70,18 +70,22 @@ TimerHandle BaseMachinery::StartTimer(float delay, float interval, int loopCount
                                       std::function<void()> onTick,
                                       std::function<void(bool interrupted, ITimer* timer)> onEnd,
                                       ETimerProvider provider) {
-    TimerCompletedAction end = onEnd ? TimerCompletedAction(Bound(std::move(onEnd))) : TimerCompletedAction();
-    return Track(TimerManager::inst().Start(provider, delay, interval, loopCount,
-                                            BoundAction(std::move(onTick)), std::move(end)));
+    return Track(TimerManager::inst().Start(provider, delay, interval, loopCount, std::move(onTick),
+                                            std::move(onEnd), Guard()));
 }
 
 TimerHandle BaseMachinery::Once(float delay, std::function<void()> onTick, ETimerProvider provider) {
-    return Track(TimerManager::inst().Once(provider, delay, BoundAction(std::move(onTick))));
+    return Track(TimerManager::inst().Start(provider, delay, 0.0f, 1, std::move(onTick), nullptr, Guard()));
 }
 
-std::function<void()> BaseMachinery::BoundAction(std::function<void()> fn) {
-    // An empty action stays empty, so that the timer service still reports it.
-    return fn ? std::function<void()>(Bound(std::move(fn))) : std::function<void()>();
+TimerGuard BaseMachinery::Guard() {
+    // The timer checks this mechanism's id and epoch itself, as Bound does, but without wrapping
+    // the callback in another one: a mechanism that waits at every turn allocates nothing.
+    return TimerGuard{[](engine::ObjectId owner, std::uint64_t epoch) {
+                          auto* m = static_cast<BaseMachinery*>(engine::Object::Find(owner));
+                          return m != nullptr && m->_epoch == epoch;
+                      },
+                      GetObjectId(), _epoch};
 }
 
 TimerHandle BaseMachinery::Track(TimerHandle timer) {

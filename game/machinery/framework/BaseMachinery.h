@@ -38,6 +38,7 @@
 #include "engine/scene/Component.h"
 #include "game/timing/ETimerProvider.h"
 #include "game/timing/ITimer.h"
+#include "game/timing/TimerGuard.h"
 
 namespace engine {
 class Collider;
@@ -124,7 +125,8 @@ private:
     void ReleaseOwnedCallbacks();
     // What the base Clear does, run by the part whatever the override did.
     void DetachFromPart();
-    std::function<void()> BoundAction(std::function<void()> fn);
+    // What a timer of this mechanism checks before each callback: the test Bound makes.
+    TimerGuard Guard();
     TimerHandle Track(TimerHandle timer);
 
     PartManager* _manager = nullptr;

@@ -1,6 +1,7 @@
 #include "game/mechanisms/boards/MoveBoardMachinery.h"
 
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -154,9 +155,12 @@ void MoveBoardMachinery::AfterPause(Arrival next) {
     if (_pauseTimer) _pauseTimer->Stop();
     _pauseTimer = nullptr;
     if (pauseTime > 0.0f) {
-        _pauseTimer = Once(pauseTime, [this, next] {
+        // The next move is kept in a member so that the callback holds only `this` and fits in
+        // the callback's own storage: a board that pauses at each end allocates nothing.
+        _afterPause = next;
+        _pauseTimer = Once(pauseTime, [this] {
             _pauseTimer = nullptr;
-            (this->*next)();
+            if (Arrival then = std::exchange(_afterPause, nullptr)) (this->*then)();
         });
     } else {
         (this->*next)();

@@ -87,6 +87,7 @@ private:
     engine::Tween _moveTween;
     glm::vec3 _tweenFrom{0.0f}, _tweenTo{0.0f};  // the offset movement's leg
     Arrival _tweenArrival = nullptr;
+    Arrival _afterPause = nullptr;  // what the pause timer runs when it ends
     TimerHandle _pauseTimer, _immTimer;
     bool _loggedNoOffset = false;
 };

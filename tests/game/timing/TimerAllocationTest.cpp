@@ -44,4 +44,40 @@ TEST_F(TimerTest, EndingAndSweepingTimersAllocatesNothing) {
     for (const auto& t : timers) EXPECT_FALSE(t->runing());
 }
 
+// A mechanism that waits at every turn starts a new timer each time: once the first ones have
+// ended, the next are made in their storage. A guarded timer skips its callbacks once its owner's
+// check fails, at no cost either.
+TEST_F(TimerTest, TimersStartedAtEveryTurnReuseTheStorageOfEndedOnes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "freed timers go back to the heap under the address sanitizer";
+#endif
+    static bool ownerAlive = true;
+    const game::TimerGuard guard{[](engine::ObjectId, std::uint64_t) { return ownerAlive; }, {}, 0};
+    int fired = 0, ended = 0;
+    auto startRound = [&] {
+        for (int i = 0; i < 50; ++i)
+            Timers().Start(
+                ETimerProvider::Update, 0.05f, 0.0f, 1, [&fired] { ++fired; },
+                [&ended](bool, game::ITimer*) { ++ended; }, guard);
+    };
+    startRound();
+    for (int frame = 0; frame < 5; ++frame) Frame(0.016f);  // the first round ends and is swept
+    ASSERT_EQ(fired, 50);
+
+    const long before = testsupport::AllocationCount();
+    for (int round = 0; round < 20; ++round) {
+        startRound();
+        for (int frame = 0; frame < 5; ++frame) Frame(0.016f);
+    }
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
+    EXPECT_EQ(fired, 21 * 50);
+
+    ownerAlive = false;
+    startRound();
+    for (int frame = 0; frame < 5; ++frame) Frame(0.016f);
+    EXPECT_EQ(fired, 21 * 50);
+    EXPECT_EQ(ended, 21 * 50);
+    ownerAlive = true;
+}
+
 }  // namespace

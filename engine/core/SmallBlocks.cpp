@@ -1,11 +1,11 @@
-// Free lists of tween blocks, one per 16-byte size class; larger blocks go straight to the heap.
+// Free lists of small blocks, one per 16-byte size class; larger blocks go straight to the heap.
 // A freed block holds the link to the next one, so keeping it costs nothing. Blocks are never
-// returned to the heap: the pool is as large as the most tweens alive at once.
-#include "engine/anim/TweenPool.h"
+// returned to the heap: the pool is as large as the most records alive at once.
+#include "engine/core/SmallBlocks.h"
 
 #include <new>
 
-namespace engine::detail {
+namespace engine {
 
 namespace {
 
@@ -22,8 +22,8 @@ std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule;  // 1 .. : class 0 is never used
 }
 
-// Under the address sanitizer every block goes back to the heap, so that a use after free of a
-// tween is still caught.
+// Under the address sanitizer every block goes back to the heap, so that a use after free is still
+// caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
 #else
@@ -32,7 +32,7 @@ constexpr bool kPooled = true;
 
 }  // namespace
 
-void* TakeTweenBlock(std::size_t size) {
+void* TakeSmallBlock(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (!kPooled || c >= kClasses) return ::operator new(size);
     if (FreeBlock* b = freeLists[c]) {
@@ -43,7 +43,7 @@ void* TakeTweenBlock(std::size_t size) {
     return ::operator new(blockSize);
 }
 
-void GiveTweenBlock(void* block, std::size_t size) {
+void GiveSmallBlock(void* block, std::size_t size) {
     if (!block) return;
     const std::size_t c = ClassOf(size);
     if (!kPooled || c >= kClasses) {
@@ -55,4 +55,4 @@ void GiveTweenBlock(void* block, std::size_t size) {
     freeLists[c] = b;
 }
 
-}  // namespace engine::detail
+}  // namespace engine
