@@ -64,13 +64,30 @@ void WorldImpl::ReadBack() {
 
 void WorldImpl::FindTriggerPairs() {
     triggerPairs.clear();
+    // A trigger that no body carries can only touch what a body carries: the bodies and the
+    // triggers they carry. There are few of those in a stage, so testing their bounds one by one
+    // costs less than a walk of the broadphase, which holds all the scenery too.
+    movers.clear();
+    bool anyTrigger = false;
+    for (auto& b : bodies)
+        if (b->rb && b->inWorld) movers.push_back(b->body.get());
+    for (auto& c : colliders)
+        if (c->role == ColliderRecord::Role::Trigger && c->inWorld && c->collider) {
+            anyTrigger = true;
+            if (c->owner) movers.push_back(c->object.get());
+        }
+    if (!anyTrigger) return;
+    constexpr std::size_t kFewMovers = 64;
     for (auto& tp : colliders) {
         ColliderRecord* trigger = tp.get();
         if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider)
             continue;
         btCollisionObject* object = trigger->object.get();
         candidates.clear();
-        CollectCandidates(*object, candidates);
+        if (!trigger->owner && movers.size() <= kFewMovers)
+            CollectCandidatesAmong(*object, movers, candidates);
+        else
+            CollectCandidates(*object, candidates);
         int layer = trigger->layer;
         for (const btCollisionObject* o : candidates) {
             if (o == object) continue;

@@ -457,6 +457,12 @@ void WorldImpl::Push(float dt) {
     for (auto& j : joints)
         if (j->joint && !(j->joint->connectedBody.Id() == j->builtConnected)) jointsDirty = true;
     BuildJoints();
+    // Bullet only bounds active bodies: one placed and then put to sleep in the same step needs its
+    // bounds here, or the broadphase would look for it where it was.
+    if (anyMoved)
+        for (auto& b : bodies)
+            if (b->inWorld && b->body->getUserIndex3() == steps && !b->body->isActive())
+                world->updateSingleAabb(b->body.get());
     WakeAroundMoved();
     // The scene graph is consumed.
     for (auto& c : colliders) c->transform->hasChanged = false;

@@ -194,6 +194,11 @@ struct WorldImpl {
     // objects whose bounds meet `object`'s, and (once each) the colliders of `other` that `probe`
     // touches.
     void CollectCandidates(const btCollisionObject& object, std::vector<const btCollisionObject*>& out) const;
+    // The same from a short list instead of the whole broadphase (each object's bounds as the
+    // broadphase has them): for a trigger that only things with a body can touch.
+    void CollectCandidatesAmong(const btCollisionObject& object,
+                                const std::vector<const btCollisionObject*>& among,
+                                std::vector<const btCollisionObject*>& out) const;
     void CollectTouched(btCollisionObject& probe, const btCollisionObject& other,
                         std::vector<ColliderRecord*>& out) const;
 
@@ -235,6 +240,7 @@ struct WorldImpl {
     std::vector<PairRecord> collisionPairs, previousCollisionPairs;
     std::vector<PairContact> contacts;
     std::vector<const btCollisionObject*> candidates;
+    std::vector<const btCollisionObject*> movers;  // this step's objects that carry a body
     std::vector<ColliderRecord*> touched;
     std::vector<ColliderRecord*> rebuildChildren;  // RebuildBody's copy of a body's children
     Collision collision;
