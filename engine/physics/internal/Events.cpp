@@ -43,8 +43,7 @@ void WorldImpl::ReadBack() {
         rb._velocity = ToGlm(body->getLinearVelocity());
         rb._angularVelocity = ToGlm(body->getAngularVelocity());
         rb._sleeping = !b.kinematic && body->getActivationState() == ISLAND_SLEEPING;
-        if (!b.kinematic && body->isActive()) world->updateSingleAabb(body);
-        if (b.kinematicMove) world->updateSingleAabb(body);
+        if ((!b.kinematic && body->isActive()) || b.kinematicMove) b.boundsStale = anyBoundsStale = true;
     }
     // Triggers carried by a body follow it.
     for (auto& c : colliders) {
@@ -59,6 +58,15 @@ void WorldImpl::ReadBack() {
         if (!bp->written) continue;
         bp->transform->hasChanged = false;
         for (ColliderRecord* c : bp->children) c->transform->hasChanged = false;
+    }
+}
+
+void WorldImpl::RefreshBounds() {
+    if (!anyBoundsStale) return;
+    anyBoundsStale = false;
+    for (auto& b : bodies) {
+        if (b->boundsStale && b->inWorld) world->updateSingleAabb(b->body.get());
+        b->boundsStale = false;
     }
 }
 
@@ -77,6 +85,7 @@ void WorldImpl::FindTriggerPairs() {
             if (c->owner) movers.push_back(c->object.get());
         }
     if (!anyTrigger) return;
+    RefreshBounds();
     constexpr std::size_t kFewMovers = 64;
     for (auto& tp : colliders) {
         ColliderRecord* trigger = tp.get();

@@ -457,12 +457,16 @@ void WorldImpl::Push(float dt) {
     for (auto& j : joints)
         if (j->joint && !(j->joint->connectedBody.Id() == j->builtConnected)) jointsDirty = true;
     BuildJoints();
-    // Bullet only bounds active bodies: one placed and then put to sleep in the same step needs its
-    // bounds here, or the broadphase would look for it where it was.
-    if (anyMoved)
-        for (auto& b : bodies)
-            if (b->inWorld && b->body->getUserIndex3() == steps && !b->body->isActive())
-                world->updateSingleAabb(b->body.get());
+    // Bullet only bounds active bodies: one moved by the last step or placed in this one and now
+    // asleep (put to sleep here) needs its bounds here, or the broadphase would look for it where
+    // it was.
+    if (anyMoved || anyBoundsStale)
+        for (auto& b : bodies) {
+            bool moved = b->body && (b->boundsStale || b->body->getUserIndex3() == steps);
+            if (moved && b->inWorld && !b->body->isActive()) world->updateSingleAabb(b->body.get());
+            b->boundsStale = false;
+        }
+    anyBoundsStale = false;
     WakeAroundMoved();
     // The scene graph is consumed.
     for (auto& c : colliders) c->transform->hasChanged = false;

@@ -98,6 +98,7 @@ struct BodyRecord {
     bool moved = false;          // teleported or kinematically moved: wake what touches it
     bool kinematicMove = false;  // the transform follows the body after the step
     bool written = false;        // its transform was written back after this step
+    bool boundsStale = false;    // moved in the step: the broadphase still has its bounds from before
     bool refused = false;        // its placement is not finite: left as it was (and said once)
     btTransform moveTarget = btTransform::getIdentity();
 
@@ -156,6 +157,10 @@ struct WorldImpl {
     void Simulate(float dt);
     void ReadBack();
     void FindTriggerPairs();
+    // Brings the bounds of bodies moved in the last step up to date, for anything that asks the
+    // broadphase between steps (the trigger pass, queries). Without askers Bullet's own update at
+    // the start of the next step is the only one.
+    void RefreshBounds();
     void FindCollisionPairs();
     void RaiseEvents();
 
@@ -229,6 +234,7 @@ struct WorldImpl {
     bool jointsDirty = true;
     bool anyDead = false;
     bool anyMoved = false;
+    bool anyBoundsStale = false;
     unsigned layerVersion = 0;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
