@@ -72,6 +72,11 @@ struct ColliderRecord {
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool refused = false;  // its placement is not finite: left as it was (and said once)
+    // What the event pass learnt of it, valid while the pass's stamp has not moved (see
+    // WorldImpl::eventStamp): alive, and the events no component of its objects answers.
+    std::uint64_t knownAtStamp = 0;
+    bool knownAlive = false;
+    std::uint8_t knownSilent = 0;
 
     bool Alive() const;
 };
@@ -210,6 +215,9 @@ struct WorldImpl {
     // Events.
     template <typename Fn>
     void Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn);
+    // Alive(), asked once per record until a handler runs: nothing else changes the scene while
+    // the events are raised.
+    bool AliveInPass(ColliderRecord* c);
     void FillCollision(const PairRecord& pair, bool sideA, bool withContacts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -239,6 +247,9 @@ struct WorldImpl {
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool inEvents = false;
+    // Moves when the event pass begins and whenever a handler has run (which may add, disable or
+    // destroy anything): what records learnt under an older stamp is asked again.
+    std::uint64_t eventStamp = 0;
     int steps = 0;
 
     // Pair state, reused from step to step (no allocation once warm).
