@@ -393,6 +393,10 @@ void WorldImpl::SyncBody(BodyRecord& b, float dt) {
     if (rb._sleepRequest == Rigidbody::SleepRequest::Sleep) {
         body->setActivationState(ISLAND_SLEEPING);
         v = w = btVector3(0, 0, 0);
+        // Bullet only bounds what is awake: a body that was moved (by the last step, or placed
+        // just above) and is put to sleep gets its bounds here, or the broadphase would look for
+        // it where it was. Putting to sleep is the only way a moved body ends a push asleep.
+        if (b.inWorld) world->updateSingleAabb(body);
     }
     rb._sleepRequest = Rigidbody::SleepRequest::None;
     rb._setVelocity = rb._setAngularVelocity = false;
@@ -457,16 +461,6 @@ void WorldImpl::Push(float dt) {
     for (auto& j : joints)
         if (j->joint && !(j->joint->connectedBody.Id() == j->builtConnected)) jointsDirty = true;
     BuildJoints();
-    // Bullet only bounds active bodies: one moved by the last step or placed in this one and now
-    // asleep (put to sleep here) needs its bounds here, or the broadphase would look for it where
-    // it was.
-    if (anyMoved || anyBoundsStale)
-        for (auto& b : bodies) {
-            bool moved = b->body && (b->boundsStale || b->body->getUserIndex3() == steps);
-            if (moved && b->inWorld && !b->body->isActive()) world->updateSingleAabb(b->body.get());
-            b->boundsStale = false;
-        }
-    anyBoundsStale = false;
     WakeAroundMoved();
     // The scene graph is consumed.
     for (auto& c : colliders) c->transform->hasChanged = false;
