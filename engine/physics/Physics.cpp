@@ -98,6 +98,7 @@ int CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistan
     // Bullet wants a finite segment.
     float distance = std::min(maxDistance, 1e6f);
     WorldImpl& impl = PhysicsWorld::Get().impl();
+    impl.RefreshBounds();
     RayCollector cb;
     cb.impl = &impl;
     cb.mask = layerMask;
@@ -148,6 +149,7 @@ int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Co
     results.clear();
     if (!(radius > 0.0f)) return 0;
     WorldImpl& impl = PhysicsWorld::Get().impl();
+    impl.RefreshBounds();
     btSphereShape shape(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);

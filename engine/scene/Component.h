@@ -37,6 +37,12 @@ class Component : public Object {
 public:
     static const TypeInfo& StaticType();
     virtual const TypeInfo& GetType() const;
+    // GetType, remembered from the first ask: message delivery asks it of every component it
+    // passes, and a component's class does not change once it is built.
+    const TypeInfo& KnownType() const {
+        if (!_knownType) _knownType = &GetType();
+        return *_knownType;
+    }
 
     GameObject* gameObject() const { return _gameObject; }
     Transform* transform() const;
@@ -94,6 +100,7 @@ private:
     bool _live = false;  // OnEnable has run and OnDisable has not: it is in the update lists
     bool _destroying = false;
     std::uint8_t _unansweredEvents = 0;  // PhysicsEvent bits
+    mutable const TypeInfo* _knownType = nullptr;
 };
 
 class Behaviour : public Component {

@@ -59,7 +59,7 @@ struct Delivery {
     for (std::size_t i = first; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c->IsDestroying()) continue;
-        const std::vector<const HandlerInfo*>& handlers = d.lookup.For(c->GetType());
+        const std::vector<const HandlerInfo*>& handlers = d.lookup.For(c->KnownType());
         if (handlers.empty()) continue;
         for (const HandlerInfo* h : handlers) {
             if (h->invoke(*c, d.value)) {
@@ -90,7 +90,8 @@ bool DeliverDown(GameObject* o, Delivery& d, bool& gone) {
     if (children.empty()) return handled;
     Ref<GameObject> keep(o);
     for (std::size_t i = 0; i < children.size();) {
-        GameObject* child = children[i]->gameObject();
+        Transform* childTransform = children[i];
+        GameObject* child = childTransform->gameObject();
         if (!child->activeInHierarchy()) {
             ++i;
             continue;
@@ -98,7 +99,11 @@ bool DeliverDown(GameObject* o, Delivery& d, bool& gone) {
         Ref<GameObject> childRef(child);
         std::uint64_t before = d.destroyed;
         bool childGone = false;
-        handled = DeliverDown(child, d, childGone) || handled;
+        // Most objects of a tree are leaves: those are served here, without a call a level down.
+        if (childTransform->children().empty())
+            handled = Deliver(child, d, childGone) || handled;
+        else
+            handled = DeliverDown(child, d, childGone) || handled;
         if (d.destroyed != before) {
             if (!keep) {
                 gone = true;
@@ -106,8 +111,8 @@ bool DeliverDown(GameObject* o, Delivery& d, bool& gone) {
             }
             if (childGone || !childRef) continue;
         }
-        bool stillHere = i < children.size() && children[i]->gameObject() == child;
-        if (!stillHere && child->transform()->parent() != o->transform()) continue;
+        bool stillHere = i < children.size() && children[i] == childTransform;
+        if (!stillHere && childTransform->parent() != o->transform()) continue;
         ++i;
     }
     return handled;

@@ -43,8 +43,7 @@ void WorldImpl::ReadBack() {
         rb._velocity = ToGlm(body->getLinearVelocity());
         rb._angularVelocity = ToGlm(body->getAngularVelocity());
         rb._sleeping = !b.kinematic && body->getActivationState() == ISLAND_SLEEPING;
-        if (!b.kinematic && body->isActive()) world->updateSingleAabb(body);
-        if (b.kinematicMove) world->updateSingleAabb(body);
+        if ((!b.kinematic && body->isActive()) || b.kinematicMove) b.boundsStale = anyBoundsStale = true;
     }
     // Triggers carried by a body follow it.
     for (auto& c : colliders) {
@@ -62,15 +61,42 @@ void WorldImpl::ReadBack() {
     }
 }
 
+void WorldImpl::RefreshBounds() {
+    if (!anyBoundsStale) return;
+    anyBoundsStale = false;
+    for (auto& b : bodies) {
+        if (b->boundsStale && b->inWorld) world->updateSingleAabb(b->body.get());
+        b->boundsStale = false;
+    }
+}
+
 void WorldImpl::FindTriggerPairs() {
     triggerPairs.clear();
+    // A trigger that no body carries can only touch what a body carries: the bodies and the
+    // triggers they carry. There are few of those in a stage, so testing their bounds one by one
+    // costs less than a walk of the broadphase, which holds all the scenery too.
+    movers.clear();
+    bool anyTrigger = false;
+    for (auto& b : bodies)
+        if (b->rb && b->inWorld) movers.push_back(b->body.get());
+    for (auto& c : colliders)
+        if (c->role == ColliderRecord::Role::Trigger && c->inWorld && c->collider) {
+            anyTrigger = true;
+            if (c->owner) movers.push_back(c->object.get());
+        }
+    if (!anyTrigger) return;
+    RefreshBounds();
+    constexpr std::size_t kFewMovers = 64;
     for (auto& tp : colliders) {
         ColliderRecord* trigger = tp.get();
         if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider)
             continue;
         btCollisionObject* object = trigger->object.get();
         candidates.clear();
-        CollectCandidates(*object, candidates);
+        if (!trigger->owner && movers.size() <= kFewMovers)
+            CollectCandidatesAmong(*object, movers, candidates);
+        else
+            CollectCandidates(*object, candidates);
         int layer = trigger->layer;
         for (const btCollisionObject* o : candidates) {
             if (o == object) continue;
@@ -169,9 +195,22 @@ void WorldImpl::FindCollisionPairs() {
     }
 }
 
+bool WorldImpl::AliveInPass(ColliderRecord* c) {
+    if (c->knownAtStamp != eventStamp) {
+        c->knownAtStamp = eventStamp;
+        c->knownAlive = c->Alive();
+        c->knownSilent = 0;
+    }
+    return c->knownAlive;
+}
+
 template <typename Fn>
 void WorldImpl::Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn) {
-    // The caller has just found both sides of the pair alive.
+    // The caller has just found both sides of the pair alive (so the record's knowledge is of
+    // this stamp). A collider in many pairs (a crate in a pile) is looked over once for each kind
+    // of event until some handler runs.
+    if (self->knownAtStamp == eventStamp && (self->knownSilent & event)) return;
+    std::uint64_t stamp = eventStamp;
     GameObject* own = self->collider->gameObject();
     GameObject* bodyObject = self->owner && self->owner->rb ? self->owner->rb->gameObject() : nullptr;
     // By index, and the object looked up again only after a handler ran: a handler may add,
@@ -184,13 +223,16 @@ void WorldImpl::Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&
             if (!o || i >= o->components().size()) return;
             Component* c = o->components()[i].get();
             if (!c->MayAnswer(event) || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+            ++eventStamp;
             fn(c);
+            ++eventStamp;  // and what the handler changed
             o = target.Get();
         }
     };
     Ref<GameObject> bodyRef(bodyObject != own ? bodyObject : nullptr);
     deliverTo(own);
     if (GameObject* body = bodyRef.Get()) deliverTo(body);
+    if (eventStamp == stamp && self->knownAtStamp == stamp) self->knownSilent |= event;
 }
 
 // The Collision seen from one side of a pair; contacts from this step, or none (an exit: its
@@ -230,8 +272,9 @@ void WorldImpl::FillCollision(const PairRecord& pair, bool sideA, bool withConta
 
 void WorldImpl::RaiseEvents() {
     inEvents = true;
+    ++eventStamp;
     enum class Phase { Enter, Stay, Exit };
-    auto bothAlive = [](const PairRecord& p) { return p.a->Alive() && p.b->Alive(); };
+    auto bothAlive = [this](const PairRecord& p) { return AliveInPass(p.a) && AliveInPass(p.b); };
 
     auto trigger = [&](const PairRecord& p, Phase phase) {
         bool ran = true;  // only a handler can end a side's life: ask again after one ran

@@ -1,5 +1,7 @@
 // Exact overlap tests, shared by the trigger pass of a step and by Physics::OverlapSphere: the
 // broadphase names the candidates, and Bullet's narrow phase (contactPairTest) decides.
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 
 #include "engine/physics/internal/WorldImpl.h"
@@ -45,6 +47,17 @@ void WorldImpl::CollectCandidates(const btCollisionObject& object,
     CandidateCollector collect;
     collect.out = &out;
     broadphase->aabbTest(mn, mx, collect);
+}
+
+void WorldImpl::CollectCandidatesAmong(const btCollisionObject& object,
+                                       const std::vector<const btCollisionObject*>& among,
+                                       std::vector<const btCollisionObject*>& out) const {
+    btVector3 mn, mx;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), mn, mx);
+    for (const btCollisionObject* o : among) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy && TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) out.push_back(o);
+    }
 }
 
 void WorldImpl::CollectTouched(btCollisionObject& probe, const btCollisionObject& other,

@@ -393,6 +393,10 @@ void WorldImpl::SyncBody(BodyRecord& b, float dt) {
     if (rb._sleepRequest == Rigidbody::SleepRequest::Sleep) {
         body->setActivationState(ISLAND_SLEEPING);
         v = w = btVector3(0, 0, 0);
+        // Bullet only bounds what is awake: a body that was moved (by the last step, or placed
+        // just above) and is put to sleep gets its bounds here, or the broadphase would look for
+        // it where it was. Putting to sleep is the only way a moved body ends a push asleep.
+        if (b.inWorld) world->updateSingleAabb(body);
     }
     rb._sleepRequest = Rigidbody::SleepRequest::None;
     rb._setVelocity = rb._setAngularVelocity = false;

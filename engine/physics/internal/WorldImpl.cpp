@@ -98,6 +98,10 @@ void WorldImpl::CreateBulletWorld() {
                                                       configuration.get());
     // Gravity, forces and drag are integrated by us before each step (see Push).
     world->setGravity(btVector3(0, 0, 0));
+    // Bullet recomputes the bounds of active objects only: static colliders count as asleep (see
+    // AddObjectToWorld) and get new bounds when they are placed, so a stage's scenery costs
+    // nothing per step. Whatever moves an object that is not active updates its bounds itself.
+    world->setForceUpdateAllAabbs(false);
 }
 
 void WorldImpl::DestroyBulletWorld() {

@@ -72,6 +72,11 @@ struct ColliderRecord {
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool refused = false;  // its placement is not finite: left as it was (and said once)
+    // What the event pass learnt of it, valid while the pass's stamp has not moved (see
+    // WorldImpl::eventStamp): alive, and the events no component of its objects answers.
+    std::uint64_t knownAtStamp = 0;
+    bool knownAlive = false;
+    std::uint8_t knownSilent = 0;
 
     bool Alive() const;
 };
@@ -98,6 +103,7 @@ struct BodyRecord {
     bool moved = false;          // teleported or kinematically moved: wake what touches it
     bool kinematicMove = false;  // the transform follows the body after the step
     bool written = false;        // its transform was written back after this step
+    bool boundsStale = false;    // moved in the step: the broadphase still has its bounds from before
     bool refused = false;        // its placement is not finite: left as it was (and said once)
     btTransform moveTarget = btTransform::getIdentity();
 
@@ -156,6 +162,10 @@ struct WorldImpl {
     void Simulate(float dt);
     void ReadBack();
     void FindTriggerPairs();
+    // Brings the bounds of bodies moved in the last step up to date, for anything that asks the
+    // broadphase between steps (the trigger pass, queries). Without askers Bullet's own update at
+    // the start of the next step is the only one.
+    void RefreshBounds();
     void FindCollisionPairs();
     void RaiseEvents();
 
@@ -194,12 +204,20 @@ struct WorldImpl {
     // objects whose bounds meet `object`'s, and (once each) the colliders of `other` that `probe`
     // touches.
     void CollectCandidates(const btCollisionObject& object, std::vector<const btCollisionObject*>& out) const;
+    // The same from a short list instead of the whole broadphase (each object's bounds as the
+    // broadphase has them): for a trigger that only things with a body can touch.
+    void CollectCandidatesAmong(const btCollisionObject& object,
+                                const std::vector<const btCollisionObject*>& among,
+                                std::vector<const btCollisionObject*>& out) const;
     void CollectTouched(btCollisionObject& probe, const btCollisionObject& other,
                         std::vector<ColliderRecord*>& out) const;
 
     // Events.
     template <typename Fn>
     void Deliver(ColliderRecord* self, Component::PhysicsEvent event, Fn&& fn);
+    // Alive(), asked once per record until a handler runs: nothing else changes the scene while
+    // the events are raised.
+    bool AliveInPass(ColliderRecord* c);
     void FillCollision(const PairRecord& pair, bool sideA, bool withContacts);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -224,10 +242,14 @@ struct WorldImpl {
     bool jointsDirty = true;
     bool anyDead = false;
     bool anyMoved = false;
+    bool anyBoundsStale = false;
     unsigned layerVersion = 0;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool inEvents = false;
+    // Moves when the event pass begins and whenever a handler has run (which may add, disable or
+    // destroy anything): what records learnt under an older stamp is asked again.
+    std::uint64_t eventStamp = 0;
     int steps = 0;
 
     // Pair state, reused from step to step (no allocation once warm).
@@ -235,6 +257,7 @@ struct WorldImpl {
     std::vector<PairRecord> collisionPairs, previousCollisionPairs;
     std::vector<PairContact> contacts;
     std::vector<const btCollisionObject*> candidates;
+    std::vector<const btCollisionObject*> movers;  // this step's objects that carry a body
     std::vector<ColliderRecord*> touched;
     std::vector<ColliderRecord*> rebuildChildren;  // RebuildBody's copy of a body's children
     Collision collision;

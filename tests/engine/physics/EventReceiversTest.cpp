@@ -48,6 +48,35 @@ TEST_F(PhysicsTest, AClassThatAnswersOnlyStaysGetsEveryStayBesideComponentsThatA
     EXPECT_EQ(floorStays->stays, crateStays->stays);
 }
 
+// A handler's changes count for the pairs raised after it in the same step: a floor under three
+// crates, where the first crate's stay gives the floor a listener and switches the last crate off.
+TEST_F(PhysicsTest, WhatAHandlerChangesCountsForTheRestOfTheSameStep) {
+    engine::GameObject* floor = Box("Floor", {0, 0, 0}, {20, 1, 10});
+    floor->AddComponent<Bystander>();
+    std::vector<engine::GameObject*> crates;
+    std::vector<EventLog*> logs;
+    for (float x : {-4.0f, 0.0f, 4.0f}) {
+        crates.push_back(Box("Crate", {x, 1.0f, 0}, {1, 1, 1}));
+        Body(crates.back());
+        logs.push_back(Log(crates.back()));
+    }
+    Step(30);
+    StayCounter* added = nullptr;
+    logs[0]->onEvent = [&](const std::string& e) {
+        if (e != "CollisionStay:Floor" || added) return;
+        added = floor->AddComponent<StayCounter>();
+        crates[2]->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    };
+    for (EventLog* log : logs) log->Clear();
+    Step();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->stays, 1);  // the second crate's; the third has left the simulation
+    EXPECT_EQ(logs[1]->Count("CollisionStay:Floor"), 1);
+    EXPECT_EQ(logs[2]->Count("CollisionStay:Floor"), 0);
+    Step();
+    EXPECT_EQ(added->stays, 3);
+}
+
 ENGINE_REGISTER(StayCounter, engine::Behaviour) {}
 ENGINE_REGISTER(Bystander, engine::Behaviour) {}
 

@@ -60,6 +60,41 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_EQ(hit.collider->gameObject(), far);
 }
 
+// Bullet only recomputes the bounds of what is awake: whatever places an object that sleeps
+// (scenery, a body sent away and put to sleep in the same frame) must leave the broadphase right.
+TEST_F(PhysicsTest, QueriesAndTriggersFindThingsWhereTheyWereLeftAsleep) {
+    GameObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+    GameObject* crate = Box("Crate", {0, 0, 5}, {1, 1, 1});
+    Rigidbody* rb = Body(crate);
+    rb->useGravity = false;
+    GameObject* zone = Box("Zone", {20, 0, 5}, {3, 3, 3}, true);
+    EventLog* log = Log(zone);
+    Step();
+    rb->Sleep();
+    Step(3);
+    ASSERT_TRUE(rb->IsSleeping());
+
+    wall->transform()->SetPosition({10, 0, 0});
+    crate->transform()->SetPosition({20, 0, 5});
+    rb->Sleep();
+    Step();
+    EXPECT_TRUE(rb->IsSleeping());
+    RaycastHit hit;
+    struct Probe {
+        glm::vec3 from;
+        GameObject* expected;
+    };
+    for (const Probe& probe : {Probe{{10, 5, 0}, wall}, Probe{{20, 5, 5}, crate}, Probe{{0, 5, 0}, nullptr},
+                               Probe{{0, 5, 5}, nullptr}}) {
+        bool found = Physics::Raycast(probe.from, {0, -1, 0}, 10.0f, LayerMasks::All, hit,
+                                      QueryTriggerInteraction::Ignore);
+        EXPECT_EQ(found ? hit.collider->gameObject() : nullptr, probe.expected) << probe.from.x;
+    }
+    EXPECT_EQ(log->Count("TriggerEnter:Crate"), 1);
+    Step(3);
+    EXPECT_EQ(log->Count("TriggerStay:Crate"), 3);
+}
+
 TEST_F(PhysicsTest, RaycastNamesTheChildColliderOfACompoundBody) {
     GameObject* cart = GameObject::Create("Cart");
     Rigidbody* rb = Body(cart, 1.0f, true);
