@@ -251,7 +251,8 @@ private:
 
     const GpuMesh* MeshFor(const Mesh* mesh);
     GLuint TextureFor(const Texture2D* texture);
-    bool IsOpaque(const Texture2D* texture);  // after TextureFor
+    void UploadMipLevels(const Texture2D& texture);  // the bound texture's levels below the first
+    bool IsOpaque(const Texture2D* texture);         // after TextureFor
     const GpuLine* LineFor(const LineStrip* strip);
 
     void ChooseLights(const FrameDescription& frame);
