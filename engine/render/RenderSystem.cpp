@@ -29,8 +29,15 @@ RenderSystem& RenderSystem::Get() {
 RenderSystem::RenderSystem() : _device(CreateNullRenderDevice(1280, 720)) {}
 
 bool RenderSystem::Init(const RenderOptions& options) {
+    // A back end that draws will need the deferred textures: they start being made now, on the
+    // workers, while this thread opens the window and its GL context (a tenth of a second or
+    // more), so that the first frame does not wait for the sky's clouds.
+    if (options.backend != RenderBackend::Null) Texture2D::SetMakeAhead(true);
     auto device = CreateRenderDevice(options);
-    if (!device) return false;
+    if (!device) {
+        Texture2D::SetMakeAhead(false);
+        return false;
+    }
     _device = std::move(device);
     Texture2D::SetMakeAhead(true);
     if (!RenderSettings::skybox) RenderSettings::skybox = RenderAssets::FindMaterial("Default-Skybox");
