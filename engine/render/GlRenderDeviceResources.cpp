@@ -135,6 +135,7 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+        texture->ReleasePixels();  // the driver holds its copy now
     }
     GLint minFilter = texture->filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
                       : trilinear                              ? GL_LINEAR_MIPMAP_LINEAR
