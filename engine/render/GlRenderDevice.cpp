@@ -12,7 +12,6 @@ namespace gldevice {
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
-    _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
     _overlay = Link(GlShaders::overlayVertex, GlShaders::overlayFragment, "Overlay");
     glGenVertexArrays(1, &_overlayVao);
