@@ -160,6 +160,7 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindVertexArray(0);
+    PrepareUnseen(frame);
     // A GL error here is a fault in this back end; say so once rather than every frame.
     if (GLenum error = glGetError(); error != GL_NO_ERROR && !_reportedError) {
         _reportedError = true;
