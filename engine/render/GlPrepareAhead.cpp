@@ -18,12 +18,17 @@ constexpr auto kPrepareBudget = std::chrono::milliseconds(5);
 void GlRenderDevice::PrepareUnseen(const FrameDescription& frame) {
     // The device's first picture goes out first; and a frame that shows its scene needs nothing.
     if (_framesRendered++ == 0 || _stats.visibleItems > 0 || frame.draws.empty()) return;
+    // Only what some camera of the frame would draw: an item on a layer no camera shows needs
+    // nothing made.
+    std::uint32_t shown = 0;
+    for (const CameraView& camera : frame.cameras) shown |= camera.cullingMask;
+    if (shown == 0) return;
     glFlush();  // the rasteriser's threads start on this frame while this thread prepares
     glActiveTexture(GL_TEXTURE0);
     const auto& id = Material::Id();
     auto start = std::chrono::steady_clock::now();
     for (const DrawItem& item : frame.draws) {
-        if (!item.mesh || !item.material) continue;
+        if (!item.mesh || !item.material || !(shown & (1u << (item.layer & 31u)))) continue;
         ShaderKind kind = item.material->GetShader();
         if (kind == ShaderKind::Sky || kind == ShaderKind::Line) continue;
         MeshFor(item.mesh);

@@ -29,3 +29,19 @@ TEST(PrepareAheadTest, AFrameThatSeesNothingMakesTheSceneReadyForTheFrameThatDoe
     EXPECT_GT(device->GetStats().visibleItems, 0);
     EXPECT_LT(device->GetStats().uploadedBytes, 128 * 128 * 4);  // instances only
 }
+
+TEST(PrepareAheadTest, ItemsOnALayerNoCameraShowsAreLeftAlone) {
+    RenderDevice* device = rendertest::Device(320, 180);
+    if (!device) GTEST_SKIP() << "no OpenGL through EGL on this machine";
+    rendertest::PictureScene scene;
+    FrameDescription frame;
+    scene.Fill(frame);
+    for (DrawItem& item : frame.draws) item.layer = 5;
+    for (CameraView& camera : frame.cameras) camera.cullingMask = ~(1u << 5);
+    device->Render(frame);  // the sky and the shadow map take what they need
+    for (int i = 0; i < 3; ++i) {
+        device->Render(frame);
+        EXPECT_EQ(device->GetStats().visibleItems, 0);
+        EXPECT_EQ(device->GetStats().uploadedBytes, 0);
+    }
+}
