@@ -32,12 +32,29 @@ void TapsAlong(int sourceSize, int levelSize, std::vector<Tap>& taps) {
                                              static_cast<int>((at - below) * 256.0f + 0.5f)};
     }
 }
+
+// Both sizes even: each texel the blend of the 2 × 2 below it at half weights, row by row.
+void HalveEven(const std::uint8_t* source, int width, int height, int channels, std::uint8_t* out) {
+    const std::size_t stride = static_cast<std::size_t>(width) * channels;
+    for (int y = 0; y < height / 2; ++y) {
+        const std::uint8_t* top = source + 2 * static_cast<std::size_t>(y) * stride;
+        const std::uint8_t* bottom = top + stride;
+        for (int x = 0; x < width / 2; ++x, top += 2 * channels, bottom += 2 * channels)
+            for (int c = 0; c < channels; ++c)
+                *out++ = static_cast<std::uint8_t>(Blend(Blend(top[c], top[c + channels], 128),
+                                                         Blend(bottom[c], bottom[c + channels], 128), 128));
+    }
+}
 }  // namespace
 
 void MakeNextMipLevel(const std::uint8_t* source, int width, int height, int channels,
                       std::vector<std::uint8_t>& level) {
     int levelWidth = NextMipSize(width), levelHeight = NextMipSize(height);
     level.resize(static_cast<std::size_t>(levelWidth) * levelHeight * channels);
+    if (width % 2 == 0 && height % 2 == 0) {
+        HalveEven(source, width, height, channels, level.data());
+        return;
+    }
     std::vector<Tap> columns, rows;
     TapsAlong(width, levelWidth, columns);
     TapsAlong(height, levelHeight, rows);
