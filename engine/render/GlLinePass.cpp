@@ -14,6 +14,9 @@ void GlRenderDevice::DrawLines(const FrameDescription& frame, const CameraView& 
         ++_stats.visibleItems;
         if (!prepared) {
             prepared = true;
+            // Linked on the first strip drawn: most stages have none, and a program's compiled
+            // forms take the driver a megabyte.
+            if (!_line.id) _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
             _line.Use();
             const RenderEnvironment& env = frame.environment;
             glUniformMatrix4fv(_line[uProjection], 1, GL_FALSE, glm::value_ptr(pass.projection));

@@ -12,7 +12,6 @@ namespace gldevice {
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
-    _line = Link(GlShaders::lineVertex, GlShaders::lineFragment, "Line");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
     _overlay = Link(GlShaders::overlayVertex, GlShaders::overlayFragment, "Overlay");
     glGenVertexArrays(1, &_overlayVao);
@@ -161,6 +160,7 @@ void GlRenderDevice::Render(const FrameDescription& frame) {
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindVertexArray(0);
+    PrepareUnseen(frame);
     // A GL error here is a fault in this back end; say so once rather than every frame.
     if (GLenum error = glGetError(); error != GL_NO_ERROR && !_reportedError) {
         _reportedError = true;

@@ -251,7 +251,8 @@ private:
 
     const GpuMesh* MeshFor(const Mesh* mesh);
     GLuint TextureFor(const Texture2D* texture);
-    bool IsOpaque(const Texture2D* texture);  // after TextureFor
+    void UploadMipLevels(const Texture2D& texture);  // the bound texture's levels below the first
+    bool IsOpaque(const Texture2D* texture);         // after TextureFor
     const GpuLine* LineFor(const LineStrip* strip);
 
     void ChooseLights(const FrameDescription& frame);
@@ -268,6 +269,8 @@ private:
     // The mesh program for an item's material under the frame's lights and fog; compiled on first use.
     const Program& MeshProgramFor(const DrawItem& item);
     std::uint32_t FrameFeatures(const FrameDescription& frame) const;
+    // In a frame that showed none of its items: their GPU copies and programs, within a budget.
+    void PrepareUnseen(const FrameDescription& frame);
     void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture);
     void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
@@ -356,6 +359,7 @@ private:
     const Program* _boundProgram = nullptr;
     const PassState* _pass = nullptr;
     bool _reportedError = false;
+    std::uint64_t _framesRendered = 0;
 };
 
 }  // namespace gldevice

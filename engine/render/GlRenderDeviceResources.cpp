@@ -1,6 +1,7 @@
 // The GPU copies of meshes, textures and line strips: made or refreshed when their version changes,
 // freed when the resource is released.
 #include "engine/render/GlRenderDeviceImpl.h"
+#include "engine/render/MipLevels.h"
 
 namespace engine {
 namespace gldevice {
@@ -123,7 +124,7 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipLevels(*texture);
         const auto& px = texture->GetPixels();
         std::size_t stride = alphaOnly ? 1 : 4;
         g.opaque = true;
@@ -134,6 +135,7 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+        texture->ReleasePixels();  // the driver holds its copy now
     }
     GLint minFilter = texture->filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
                       : trilinear                              ? GL_LINEAR_MIPMAP_LINEAR
@@ -145,6 +147,26 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     g.anisotropy = anisotropy;
     g.trilinear = trilinear;
     return g.id;
+}
+
+// The smaller levels made here rather than by glGenerateMipmap: a software rasteriser draws them,
+// compiling that draw's code for each new format and size class first (a tenth of a second each,
+// in the frame that first shows a screen); these come out byte for byte the same.
+void GlRenderDevice::UploadMipLevels(const Texture2D& texture) {
+    bool alphaOnly = texture.GetFormat() == TextureFormat::Alpha8;
+    int channels = texture.BytesPerPixel();
+    int width = texture.GetWidth(), height = texture.GetHeight();
+    std::vector<std::uint8_t> above, level;
+    const std::uint8_t* source = texture.GetPixels().data();
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        MakeNextMipLevel(source, width, height, channels, level);
+        width = NextMipSize(width);
+        height = NextMipSize(height);
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, alphaOnly ? GL_RED : GL_RGBA,
+                        GL_UNSIGNED_BYTE, level.data());
+        std::swap(above, level);
+        source = above.data();
+    }
 }
 
 bool GlRenderDevice::IsOpaque(const Texture2D* texture) {

@@ -30,7 +30,8 @@ Table<Texture2D>& Textures() {
 // The procedural textures are made when first drawn: a headless run, which draws nothing, never
 // spends its start-up on noise.
 TexturePtr Deferred(const char* name, int width, int height, std::function<TexturePtr()> make) {
-    TexturePtr texture = Texture2D::Deferred(width, height, std::move(make));
+    TexturePtr texture = Texture2D::Deferred(width, height, make);
+    texture->SetRemake(std::move(make));
     texture->name = name;
     return texture;
 }

@@ -81,7 +81,14 @@ void Texture2D::MakePixels() const {
         return;
     }
     Log::ErrorF("Render", "Texture '{}': its deferred pixels were not {} × {}", name, _width, _height);
-    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 255);
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * BytesPerPixel(), 255);
+    _remake = nullptr;  // white now, and kept: the recipe gives no pixels to come back to
+}
+
+void Texture2D::ReleasePixels() const {
+    if (!_remake || _make) return;
+    std::vector<std::uint8_t>().swap(_pixels);
+    _make = _remake;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -97,6 +104,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (_make) MakePixels();
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    _remake = nullptr;
     std::size_t at = static_cast<std::size_t>(y) * _width + x;
     if (_format == TextureFormat::Alpha8) {
         _pixels[at] = ToByte(c.a);
@@ -116,6 +124,7 @@ void Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
         return;
     }
     _make = nullptr;  // the pixels given replace the ones still to be made
+    _remake = nullptr;
     _pixels = std::move(pixels);
     MarkChanged();
 }
@@ -146,6 +155,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& 
     texture->name = path.stem().string();
     texture->SetPixels(std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4));
     stbi_image_free(pixels);
+    texture->SetRemake([path] { return LoadFromFile(path); });
     return texture;
 }
 

@@ -1,6 +1,7 @@
 // A 2D picture on the CPU side with its sampling settings: RGBA8, or one coverage byte a pixel read
 // as white with that alpha (glyph pages: a quarter of the memory). The GPU back end uploads it (with
-// mipmaps) the first time it is used and again only after a change.
+// mipmaps) the first time it is used and again only after a change; a texture that can make its
+// pixels again keeps no CPU copy once uploaded.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,13 @@ public:
                                                std::function<std::shared_ptr<Texture2D>()> make);
     // Whether the pixels are still to be made.
     bool IsDeferred() const { return static_cast<bool>(_make); }
+    // How to make these pixels again (a deferred texture's recipe, a picture's file). With one, a
+    // drawing back end lets go of the pixels once it holds its own copy (ReleasePixels), and they
+    // are made again only if something reads them later (a greyscale copy, another back end).
+    // Changing a pixel drops it: the pixels are then the only copy.
+    void SetRemake(std::function<std::shared_ptr<Texture2D>()> remake) { _remake = std::move(remake); }
+    // Frees the pixels when they can be made again; a back end calls it once it has its own copy.
+    void ReleasePixels() const;
     // While on (a back end that draws is open), a deferred texture starts making its pixels on a
     // worker as soon as it is made, so that they are ready, or nearly, by its first draw: the
     // scene's noise is made while it loads instead of in the frame that first shows it.
@@ -74,6 +82,7 @@ private:
     TextureFormat _format;
     mutable std::vector<std::uint8_t> _pixels;
     mutable std::function<std::shared_ptr<Texture2D>()> _make;
+    mutable std::function<std::shared_ptr<Texture2D>()> _remake;
 };
 
 using TexturePtr = std::shared_ptr<Texture2D>;

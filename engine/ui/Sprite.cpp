@@ -44,6 +44,7 @@ struct SheetEntry {
 struct DecodedAtlas {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    std::filesystem::path picturePath;
     std::vector<SheetEntry> entries;
 };
 
@@ -70,6 +71,7 @@ std::shared_ptr<void> ReadAtlas(const AssetFile& file) {
         return nullptr;
     }
     decoded->rgba.assign(data, data + std::size_t(decoded->width) * decoded->height * 4);
+    decoded->picturePath = picturePath;
     stbi_image_free(data);
     for (std::size_t i = 0; i < j["sprites"].size(); ++i) {
         const auto& s = j["sprites"][i];
@@ -101,6 +103,8 @@ LoadedAsset CreateAtlas(const AssetFile& file, std::shared_ptr<void> data) {
     auto* d = static_cast<DecodedAtlas*>(data.get());
     auto texture = std::make_shared<Texture2D>(d->width, d->height);
     texture->SetPixels(std::move(d->rgba));
+    // Once drawn, the pixels come back from the picture file only if something reads them again.
+    texture->SetRemake([picture = d->picturePath] { return Texture2D::LoadFromFile(picture); });
     texture->name = file.path;
     texture->wrapMode = TextureWrapMode::Clamp;
     texture->filterMode = FilterMode::Bilinear;

@@ -1,15 +1,19 @@
 // A deferred texture makes its pixels on their first use and never before; pixels of the wrong
 // size are refused and leave it white; pixels set by hand replace the ones still to be made.
 // Made ahead (a drawing back end is open), the pixels are made on a worker, for textures deferred
-// before and after making ahead was turned on alike.
+// before and after making ahead was turned on alike. Pixels that can be made again (a recipe, a
+// picture file) are let go of when a back end holds its copy, and come back when read.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -85,4 +89,48 @@ TEST(DeferredTextureTest, MadeAheadThePixelsAreMadeOnAWorkerBeforeTheirFirstUse)
     EXPECT_EQ(later->GetPixel(0, 0), Color(0, 1, 0, 1));
     EXPECT_EQ(made, 4);
     EXPECT_EQ(offThisThread, 3);
+}
+
+TEST(DeferredTextureTest, ReleasedPixelsAreMadeAgainOnlyWhenTheyCanBe) {
+    int made = 0;
+    auto blue = [&made] {
+        ++made;
+        return std::make_shared<Texture2D>(2, 2, Color(0, 0, 1, 1));
+    };
+    struct Case {
+        const char* what;
+        bool remake, changePixel;
+        bool released;  // the CPU copy went
+        Color afterwards;
+    };
+    const Case cases[] = {
+        {"with a recipe: freed, and made again when read", true, false, true, Color(0, 0, 1, 1)},
+        {"a changed pixel is the only copy: kept", true, true, false, Color(1, 0, 0, 1)},
+        {"without a recipe: kept", false, false, false, Color(0, 0, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        made = 0;
+        TexturePtr texture = Texture2D::Deferred(2, 2, blue);
+        if (c.remake) texture->SetRemake(blue);
+        EXPECT_EQ(texture->GetPixel(0, 0), Color(0, 0, 1, 1));
+        if (c.changePixel) texture->SetPixel(0, 0, Color(1, 0, 0, 1));
+        texture->ReleasePixels();
+        EXPECT_EQ(texture->IsDeferred(), c.released);
+        EXPECT_EQ(texture->GetPixel(0, 0), c.afterwards);
+        EXPECT_EQ(texture->GetPixels().size(), 2u * 2u * 4u);
+        EXPECT_EQ(made, c.released ? 2 : 1);
+    }
+}
+
+TEST(DeferredTextureTest, APictureFileGivesItsPixelsBackAfterTheyWereReleased) {
+    testsupport::TempDir dir;
+    auto checker = ProceduralTextures::Checker({1, 0, 0, 1}, {0, 0, 1, 1}, 2, 8);
+    std::string path = (dir / "checker.png").string();
+    ASSERT_TRUE(WritePng(path, checker->GetPixels(), checker->GetWidth(), checker->GetHeight()));
+    TexturePtr loaded = Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(loaded);
+    loaded->ReleasePixels();
+    EXPECT_TRUE(loaded->IsDeferred());
+    EXPECT_EQ(loaded->GetPixels(), checker->GetPixels());
 }
