@@ -86,7 +86,18 @@ const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh->GetIndices().size());
+    g.flatFaces = HasFlatFaces(*normals, mesh->GetIndices());
     return &g;
+}
+
+bool HasFlatFaces(const std::vector<glm::vec3>& normals, const std::vector<std::uint32_t>& indices) {
+    auto same = [&](std::uint32_t a, std::uint32_t b) {
+        glm::vec3 d = glm::abs(normals[a] - normals[b]);
+        return d.x <= 1e-5f && d.y <= 1e-5f && d.z <= 1e-5f;
+    };
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        if (!same(indices[i], indices[i + 1]) || !same(indices[i], indices[i + 2])) return false;
+    return true;
 }
 
 GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
