@@ -137,9 +137,14 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     std::uint32_t version = 0;
     bool flatFaces = false;  // every triangle has one normal at its three corners
+    bool closed = false;     // the triangles enclose a solid (see IsClosed)
 };
 // Whether every triangle of `indices` has the same normal at its three corners.
 bool HasFlatFaces(const std::vector<glm::vec3>& normals, const std::vector<std::uint32_t>& indices);
+// Whether the triangles enclose a solid: corners at one place (to 1e-5) count as one, and every edge
+// is shared by exactly two triangles that run along it in opposite directions. Seen from anywhere,
+// the nearest surface of such a mesh faces the viewer.
+bool IsClosed(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices);
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
@@ -176,6 +181,7 @@ struct Batch {
     std::uint32_t item;  // first item of the batch (its material and mesh stand for all)
     std::uint32_t firstInstance;
     std::uint32_t count;
+    bool cullBack = false;  // shadow pass: the mesh is closed and no instance mirrors it
 };
 // A highlight's power and scale for a gloss in 0..1: sharper and brighter as the surface is glossier.
 inline glm::vec2 Highlight(float gloss) {

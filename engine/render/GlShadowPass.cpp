@@ -155,8 +155,11 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
         if (!_batches.empty() && frame.draws[_batches.back().item].mesh == item.mesh) {
             ++_batches.back().count;
         } else {
-            _batches.push_back({v.index, static_cast<std::uint32_t>(_instances.size()), 1});
+            const GpuMesh* mesh = MeshFor(item.mesh);
+            _batches.push_back(
+                {v.index, static_cast<std::uint32_t>(_instances.size()), 1, mesh && mesh->closed});
         }
+        if (Mirrors(item.localToWorld)) _batches.back().cullBack = false;
         _instances.push_back({item.localToWorld, {}, {}, {}, {}});
     }
     UploadInstances();
@@ -168,7 +171,11 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);  // single-sided floors and quads still cast
+    // Single-sided floors and quads cast from both sides. A closed mesh casts from the faces turned
+    // to the light alone: they are nearer the light than the ones turned away, and the map fills half
+    // the texels. The light's view does not mirror, so outward faces turn counter-clockwise there.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     _shadow.Use();
@@ -176,12 +183,17 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
     for (const Batch& b : _batches) {
         const GpuMesh* mesh = MeshFor(frame.draws[b.item].mesh);
         if (!mesh) continue;
+        if (b.cullBack)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(mesh->vao);
         SetupInstanceAttributes(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++_stats.drawCalls;
         ++_stats.shadowDrawCalls;
     }
+    glFrontFace(GL_CW);  // the cameras' views mirror Z (see Init)
     glDisable(GL_POLYGON_OFFSET_FILL);
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
     _shadowMatrix = bias * lightViewProj;

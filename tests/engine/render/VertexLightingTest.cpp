@@ -1,5 +1,6 @@
-// Meshes of flat triangles are lit at their corners rather than at every pixel: the picture must be
-// the one lighting every pixel gives, under two directional lights, the shadow, a point light and fog.
+// What the GL back end reads from a mesh's shape: flat triangles (lit at their corners rather than at
+// every pixel, which must give the picture lighting every pixel gives, under two directional lights,
+// the shadow, a point light and fog) and closed solids (which cast shadows from their lit side alone).
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,24 +32,40 @@ MeshPtr BentCopy(const Mesh& mesh) {
 
 }  // namespace
 
-TEST(FlatFacesTest, TellsMeshesOfFlatTrianglesFromSmoothOnes) {
+// The box without its last face (two triangles): open on one side.
+MeshPtr OpenBox() {
+    MeshPtr box = MeshPrimitives::CreateBox();
+    auto open = std::make_shared<Mesh>("open box");
+    open->SetVertices(box->GetVertices());
+    open->SetNormals(box->GetNormals());
+    std::vector<std::uint32_t> indices = box->GetIndices();
+    indices.resize(indices.size() - 6);
+    open->SetIndices(std::move(indices));
+    return open;
+}
+
+TEST(MeshShapeTest, TellsFlatTrianglesFromSmoothOnesAndSolidsFromOpenSurfaces) {
     struct Case {
         const char* name;
         MeshPtr mesh;
-        bool flat;
+        bool flat, closed;
     };
     MeshPtr box = MeshPrimitives::CreateBox();
     const Case cases[] = {
-        {"box", box, true},
-        {"plane", MeshPrimitives::CreatePlane(), true},
-        {"wedge", MeshPrimitives::CreateWedge(), true},
-        {"quad", MeshPrimitives::CreateQuad(), true},
-        {"sphere", MeshPrimitives::CreateSphere(), false},
-        {"cylinder", MeshPrimitives::CreateCylinder(), false},
-        {"box with one corner's normal turned", BentCopy(*box), false},
+        {"box", box, true, true},
+        {"wedge", MeshPrimitives::CreateWedge(), true, true},
+        {"plane", MeshPrimitives::CreatePlane(), true, false},
+        {"quad", MeshPrimitives::CreateQuad(), true, false},
+        {"box without a face", OpenBox(), true, false},
+        {"sphere", MeshPrimitives::CreateSphere(), false, true},
+        {"cylinder", MeshPrimitives::CreateCylinder(), false, true},
+        {"capsule", MeshPrimitives::CreateCapsule(), false, true},
+        {"box with one corner's normal turned", BentCopy(*box), false, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(gldevice::HasFlatFaces(c.mesh->GetNormals(), c.mesh->GetIndices()), c.flat) << c.name;
+        EXPECT_EQ(gldevice::IsClosed(c.mesh->GetVertices(), c.mesh->GetIndices()), c.closed) << c.name;
+    }
 }
 
 class VertexLightingPictureTest : public ::testing::Test {
