@@ -5,7 +5,7 @@
 namespace engine {
 namespace gldevice {
 
-void GlRenderDevice::UploadInstances() {
+bool GlRenderDevice::UploadInstances() {
     if (_nextSlot == _instanceSlots.size()) {
         _instanceSlots.emplace_back();
         glGenBuffers(1, &_instanceSlots.back().vbo);
@@ -16,7 +16,7 @@ void GlRenderDevice::UploadInstances() {
     std::size_t bytes = _instances.size() * sizeof(InstanceData);
     if (slot.sent.size() == _instances.size() &&
         (bytes == 0 || std::memcmp(slot.sent.data(), _instances.data(), bytes) == 0))
-        return;
+        return false;
     if (bytes > slot.capacity) {
         slot.capacity = std::max(bytes, slot.capacity * 2);
         glBufferData(GL_ARRAY_BUFFER, slot.capacity, nullptr, GL_DYNAMIC_DRAW);
@@ -24,6 +24,7 @@ void GlRenderDevice::UploadInstances() {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _instances.data());
     slot.sent.assign(_instances.begin(), _instances.end());
     _stats.uploadedBytes += static_cast<long long>(bytes);
+    return true;
 }
 
 void GlRenderDevice::SetupInstanceAttributes(std::uint32_t firstInstance) {

@@ -289,13 +289,15 @@ private:
 
     void ChooseLights(const FrameDescription& frame);
     bool DrawShadowMap(const FrameDescription& frame, const CameraView& camera, float aspect);
+    void DrawShadowCasters(const FrameDescription& frame, const glm::mat4& lightViewProj);
     float FocusDistance(const FrameDescription& frame, const CameraView& camera, const glm::vec3& origin,
                         const glm::vec3& direction, float limit) const;
     void DrawCamera(const FrameDescription& frame, const CameraView& camera);
     void Collect(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void OrderRunsFrontToBack();
     void BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list, bool merge);
-    void UploadInstances();
+    // Sends the pass's instances unless its buffer holds them already; true when it sent them.
+    bool UploadInstances();
     void DrawBatch(const FrameDescription& frame, const Batch& batch);
     void SetupInstanceAttributes(std::uint32_t firstInstance);
     void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
@@ -383,6 +385,17 @@ private:
     glm::mat4 _shadowMatrix{1.0f};
     glm::vec4 _shadowParams{0.0f};
     glm::vec3 _shadowCenter{0.0f};
+    // What the shadow map holds: drawn with this light view, size and these batches of casters,
+    // after this many mesh uploads (a mesh that changed shape was uploaded again).
+    struct ShadowBatch {
+        const Mesh* mesh;
+        std::uint32_t count;
+        bool cullBack;
+    };
+    std::vector<ShadowBatch> _shadowDrawnBatches;
+    glm::mat4 _shadowDrawnViewProj{0.0f};
+    int _shadowDrawnSize = 0;
+    std::uint64_t _meshUploads = 0, _shadowDrawnMeshUploads = ~0ull;
     // Programs whose per-pass uniforms are already set for the current pass.
     std::uint32_t _passSerial = 0;
     const Material* _boundMaterial = nullptr;

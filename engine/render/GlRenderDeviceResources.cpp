@@ -35,6 +35,7 @@ const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {
     GpuMesh& g = _meshes[mesh->GetResourceId()];
     if (g.version == mesh->GetVersion()) return g.indexCount > 0 ? &g : nullptr;
     g.version = mesh->GetVersion();
+    ++_meshUploads;
     if (!mesh->IsValid()) {
         g.indexCount = 0;
         Log::WarningF("Render", "Mesh '{}' is empty or inconsistent and is not drawn", mesh->name);
