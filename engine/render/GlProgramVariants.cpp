@@ -62,7 +62,8 @@ const Program& GlRenderDevice::MeshProgramFor(const DrawItem& item) {
         if (m.GetTexture(id.secondTex)) features |= F::secondTexture;
         if (m.GetFloat(id.cutoff) > 0.0f) features |= F::cutout;
         if (_shadowReady && item.receiveShadows) features |= F::shadows;
-        const GpuMesh* mesh = MeshFor(item.mesh);
+        // Without a mesh (a program made ahead of drawing) the pixels light themselves.
+        const GpuMesh* mesh = item.mesh ? MeshFor(item.mesh) : nullptr;
         if (mesh && mesh->flatFaces && !Mirrors(item.localToWorld)) features |= F::vertexLighting;
         float gloss = glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f);
         // The highlight at its peak, as the shader makes it: below a step of 8-bit colour it
