@@ -22,7 +22,7 @@ void GlRenderDevice::DrawLines(const FrameDescription& frame, const CameraView& 
             glUniformMatrix4fv(_line[uProjection], 1, GL_FALSE, glm::value_ptr(pass.projection));
             glUniform1i(_line[uFogMode], env.fog ? static_cast<int>(env.fogMode) : 0);
             glUniform3fv(_line[uFogColor], 1, glm::value_ptr(Rgb(env.fogColor)));
-            glUniform3f(_line[uFogParams], env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+            glUniform3fv(_line[uFogParams], 1, glm::value_ptr(FogParams(env)));
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

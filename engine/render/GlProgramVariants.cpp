@@ -1,7 +1,8 @@
 // Mesh programs compiled per feature set. A CPU rasteriser runs every branch a shader holds for
 // every pixel, and a shader that may discard loses the depth test before shading; so each
 // material gets a program holding only what it uses (its mapping, second texture, cut-out,
-// highlight, reflection, whether it is shadowed) under the frame's lights and fog. The few sets a
+// highlight, reflection, whether it is shadowed, whether its mesh's flat triangles let the
+// vertices light it) under the frame's lights and fog. The few sets a
 // stage uses are compiled the first time they are drawn and kept.
 #include "engine/render/GlRenderDeviceImpl.h"
 
@@ -23,6 +24,7 @@ std::string ProgramDefines(std::uint32_t features) {
     flag(F::shadows, "RW_SHADOWS");
     flag(F::specular, "RW_SPECULAR");
     flag(F::reflection, "RW_REFLECTION");
+    flag(F::vertexLighting, "RW_VERTEX_LIGHTING");
     int taps = features & F::fourShadowTaps ? 4 : features & F::oneShadowTap ? 1 : 2;
     defines += "#define RW_SHADOW_TAPS " + std::to_string(taps) + "\n";
     defines += "#define RW_DIR_LIGHTS " + std::to_string((features >> F::dirLightsShift) & 3u) + "\n";
@@ -60,14 +62,17 @@ const Program& GlRenderDevice::MeshProgramFor(const DrawItem& item) {
         if (m.GetTexture(id.secondTex)) features |= F::secondTexture;
         if (m.GetFloat(id.cutoff) > 0.0f) features |= F::cutout;
         if (_shadowReady && item.receiveShadows) features |= F::shadows;
+        // Without a mesh (a program made ahead of drawing) the pixels light themselves.
+        const GpuMesh* mesh = item.mesh ? MeshFor(item.mesh) : nullptr;
+        if (mesh && mesh->flatFaces && !Mirrors(item.localToWorld)) features |= F::vertexLighting;
         float gloss = glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f);
-        // The highlight at its peak, as the shader makes it: below half a step of 8-bit colour it
-        // cannot change a pixel (the slightly glossy floors), and costs a power per light.
-        float specPower = std::exp2(gloss * 10.0f + 1.0f);
-        float specScale = (specPower + 8.0f) * 0.04f * gloss;
+        // The highlight at its peak, as the shader makes it: below a step of 8-bit colour it
+        // changes a pixel by one step at most, at one spot (the slightly glossy floors), and costs a
+        // power per light on every pixel.
+        float specScale = Highlight(gloss).y;
         float metallic = glm::clamp(m.GetFloat(id.metallic), 0.0f, 1.0f);
         float peak = specScale * glm::mix(0.04f, 1.0f, metallic) * _brightestLight;
-        if (gloss > 0.0f && peak >= 0.5f / 255.0f) features |= F::specular;
+        if (gloss > 0.0f && peak >= 1.0f / 255.0f) features |= F::specular;
         if (gloss > 0.25f) features |= F::reflection;
     } else {
         features |= F::unlit | (_frameFeatures & (3u << F::fogModeShift));

@@ -5,7 +5,7 @@
 namespace engine {
 namespace gldevice {
 
-void GlRenderDevice::UploadInstances() {
+bool GlRenderDevice::UploadInstances() {
     if (_nextSlot == _instanceSlots.size()) {
         _instanceSlots.emplace_back();
         glGenBuffers(1, &_instanceSlots.back().vbo);
@@ -16,7 +16,7 @@ void GlRenderDevice::UploadInstances() {
     std::size_t bytes = _instances.size() * sizeof(InstanceData);
     if (slot.sent.size() == _instances.size() &&
         (bytes == 0 || std::memcmp(slot.sent.data(), _instances.data(), bytes) == 0))
-        return;
+        return false;
     if (bytes > slot.capacity) {
         slot.capacity = std::max(bytes, slot.capacity * 2);
         glBufferData(GL_ARRAY_BUFFER, slot.capacity, nullptr, GL_DYNAMIC_DRAW);
@@ -24,6 +24,7 @@ void GlRenderDevice::UploadInstances() {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _instances.data());
     slot.sent.assign(_instances.begin(), _instances.end());
     _stats.uploadedBytes += static_cast<long long>(bytes);
+    return true;
 }
 
 void GlRenderDevice::SetupInstanceAttributes(std::uint32_t firstInstance) {
@@ -51,7 +52,8 @@ void GlRenderDevice::BuildBatches(const FrameDescription& frame, const std::vect
             const DrawItem& first = frame.draws[_batches.back().item];
             same = first.mesh == item.mesh && first.material == item.material &&
                    first.mainTextureOverride == item.mainTextureOverride &&
-                   first.receiveShadows == item.receiveShadows;
+                   first.receiveShadows == item.receiveShadows &&
+                   Mirrors(first.localToWorld) == Mirrors(item.localToWorld);
         }
         if (same) {
             ++_batches.back().count;
@@ -72,7 +74,7 @@ void GlRenderDevice::PrepareProgram(const Program& p, const FrameDescription& fr
     glUniformMatrix4fv(p[uViewProj], 1, GL_FALSE, glm::value_ptr(pass.viewProj));
     glUniform3fv(p[uCameraPos], 1, glm::value_ptr(pass.cameraPosition));
     glUniform3fv(p[uFogColor], 1, glm::value_ptr(Rgb(env.fogColor)));
-    glUniform3f(p[uFogParams], env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+    glUniform3fv(p[uFogParams], 1, glm::value_ptr(FogParams(env)));
     if (!p.lit) return;
     glUniform3fv(p[uAmbient], 1, glm::value_ptr(Rgb(env.ambientLight) * env.ambientIntensity));
     glm::vec3 top, horizon, ground;
@@ -119,7 +121,9 @@ void GlRenderDevice::BindMaterial(const Program& p, const Material& m, const Tex
         glUniform4f(p[uSecondST], s2.x, s2.y, o2.x, o2.y);
     }
     glUniform3fv(p[uEmission], 1, glm::value_ptr(Rgb(m.GetColor(id.emissionColor))));
-    glUniform1f(p[uGloss], glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f));
+    float gloss = glm::clamp(m.GetFloat(id.glossiness), 0.0f, 1.0f);
+    glUniform1f(p[uGloss], gloss);
+    glUniform2fv(p[uHighlight], 1, glm::value_ptr(Highlight(gloss)));
     glUniform1f(p[uMetallic], glm::clamp(m.GetFloat(id.metallic), 0.0f, 1.0f));
 }
 

@@ -80,6 +80,7 @@ enum Uniform {
     uHillColor,
     uScreenSize,
     uPointSpot,
+    uHighlight,
     UniformCount
 };
 const char* const kUniformNames[UniformCount] = {
@@ -90,7 +91,7 @@ const char* const kUniformNames[UniformCount] = {
     "uFogParams",    "uInverseViewProj", "uTop",          "uHorizon",      "uGround",    "uTint",
     "uSunDirection", "uSunColor",        "uSunSize",      "uExposure",     "uRotation",  "uHasClouds",
     "uClouds",       "uCloudColor",      "uModelView",    "uProjection",   "uWidths",    "uStartColor",
-    "uEndColor",     "uHillColor",       "uScreenSize",   "uPointSpot",
+    "uEndColor",     "uHillColor",       "uScreenSize",   "uPointSpot",    "uHighlight",
 };
 
 struct Program {
@@ -119,6 +120,7 @@ inline constexpr int dirLightsShift = 10;    // 2 bits: 0-2
 inline constexpr int pointLightsShift = 12;  // 3 bits: 0-4
 inline constexpr int fogModeShift = 15;      // 2 bits: 0-3
 inline constexpr std::uint32_t oneShadowTap = 1u << 17;
+inline constexpr std::uint32_t vertexLighting = 1u << 18;  // a mesh of flat triangles, not mirrored
 }  // namespace ProgramFeature
 // The #defines of a feature set, one a line.
 std::string ProgramDefines(std::uint32_t features);
@@ -134,7 +136,15 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::uint32_t version = 0;
+    bool flatFaces = false;  // every triangle has one normal at its three corners
+    bool closed = false;     // the triangles enclose a solid (see IsClosed)
 };
+// Whether every triangle of `indices` has the same normal at its three corners.
+bool HasFlatFaces(const std::vector<glm::vec3>& normals, const std::vector<std::uint32_t>& indices);
+// Whether the triangles enclose a solid: corners at one place (to 1e-5) count as one, and every edge
+// is shared by exactly two triangles that run along it in opposite directions. Seen from anywhere,
+// the nearest surface of such a mesh faces the viewer.
+bool IsClosed(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices);
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
@@ -161,11 +171,27 @@ struct Visible {
     std::uint64_t key1, key2;
 };
 
+// Consecutive opaque items with one batch key, and the distance of the nearest of them.
+struct OpaqueRun {
+    std::uint32_t begin, end;
+    float nearest;
+};
+
 struct Batch {
     std::uint32_t item;  // first item of the batch (its material and mesh stand for all)
     std::uint32_t firstInstance;
     std::uint32_t count;
+    bool cullBack = false;  // shadow pass: the mesh is closed and no instance mirrors it
 };
+// A highlight's power and scale for a gloss in 0..1: sharper and brighter as the surface is glossier.
+inline glm::vec2 Highlight(float gloss) {
+    float power = std::exp2(gloss * 10.0f + 1.0f);
+    return glm::vec2(power, (power + 8.0f) * 0.04f * gloss);
+}
+// A mirroring transform turns a mesh inside out: its pixels light the faces they see per pixel.
+inline bool Mirrors(const glm::mat4& m) {
+    return glm::determinant(glm::mat3(m)) < 0.0f;
+}
 
 struct Plane {
     glm::vec3 n;
@@ -180,6 +206,13 @@ bool BoxInFrustum(const Frustum& f, const glm::vec3& c, const glm::vec3& e);
 
 inline glm::vec3 Rgb(const Color& c) {
     return glm::vec3(c);
+}
+
+// The fog uniform: the density, and linear fog's factor as a line in the distance (end - d) / (end -
+// start), so that a pixel pays a multiply-add rather than a division.
+inline glm::vec3 FogParams(const RenderEnvironment& env) {
+    float span = std::max(env.fogEndDistance - env.fogStartDistance, 1e-4f);
+    return glm::vec3(env.fogDensity, -1.0f / span, env.fogEndDistance / span);
 }
 
 GLuint Compile(GLenum type, const char* source, const char* name);
@@ -257,12 +290,15 @@ private:
 
     void ChooseLights(const FrameDescription& frame);
     bool DrawShadowMap(const FrameDescription& frame, const CameraView& camera, float aspect);
+    void DrawShadowCasters(const FrameDescription& frame, const glm::mat4& lightViewProj);
     float FocusDistance(const FrameDescription& frame, const CameraView& camera, const glm::vec3& origin,
                         const glm::vec3& direction, float limit) const;
     void DrawCamera(const FrameDescription& frame, const CameraView& camera);
     void Collect(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
+    void OrderRunsFrontToBack();
     void BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list, bool merge);
-    void UploadInstances();
+    // Sends the pass's instances unless its buffer holds them already; true when it sent them.
+    bool UploadInstances();
     void DrawBatch(const FrameDescription& frame, const Batch& batch);
     void SetupInstanceAttributes(std::uint32_t firstInstance);
     void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
@@ -334,7 +370,8 @@ private:
     std::vector<float> _meshScratch;
 
     std::vector<std::uint32_t> _cameraOrder;
-    std::vector<Visible> _opaque, _transparent;
+    std::vector<Visible> _opaque, _transparent, _orderScratch;
+    std::vector<OpaqueRun> _runs;
     std::vector<InstanceData> _instances;
     std::vector<Batch> _batches;
 
@@ -351,6 +388,17 @@ private:
     glm::mat4 _shadowMatrix{1.0f};
     glm::vec4 _shadowParams{0.0f};
     glm::vec3 _shadowCenter{0.0f};
+    // What the shadow map holds: drawn with this light view, size and these batches of casters,
+    // after this many mesh uploads (a mesh that changed shape was uploaded again).
+    struct ShadowBatch {
+        const Mesh* mesh;
+        std::uint32_t count;
+        bool cullBack;
+    };
+    std::vector<ShadowBatch> _shadowDrawnBatches;
+    glm::mat4 _shadowDrawnViewProj{0.0f};
+    int _shadowDrawnSize = 0;
+    std::uint64_t _meshUploads = 0, _shadowDrawnMeshUploads = ~0ull;
     // Programs whose per-pass uniforms are already set for the current pass.
     std::uint32_t _passSerial = 0;
     const Material* _boundMaterial = nullptr;

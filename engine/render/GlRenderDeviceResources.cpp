@@ -36,6 +36,7 @@ const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {
     GpuMesh& g = _meshes[mesh->GetResourceId()];
     if (g.version == mesh->GetVersion()) return g.indexCount > 0 ? &g : nullptr;
     g.version = mesh->GetVersion();
+    ++_meshUploads;
     if (!mesh->IsValid()) {
         g.indexCount = 0;
         Log::WarningF("Render", "Mesh '{}' is empty or inconsistent and is not drawn", mesh->name);
@@ -87,7 +88,52 @@ const GpuMesh* GlRenderDevice::MeshFor(const Mesh* mesh) {
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh->GetIndices().size());
+    g.flatFaces = HasFlatFaces(*normals, mesh->GetIndices());
+    g.closed = IsClosed(v, mesh->GetIndices());
     return &g;
+}
+
+bool IsClosed(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+    if (indices.empty()) return false;
+    // One id per place: meshes repeat a corner for each face that meets there (flat faces, seams).
+    std::unordered_map<std::uint64_t, std::uint32_t> places;
+    std::vector<std::uint32_t> placeOf(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        glm::dvec3 q = glm::round(glm::dvec3(vertices[i]) * 1e5);
+        auto part = [](double x) {
+            return static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) & 0x1FFFFFu;
+        };
+        std::uint64_t key = part(q.x) | (part(q.y) << 21) | (part(q.z) << 42);
+        placeOf[i] = places.emplace(key, static_cast<std::uint32_t>(places.size())).first->second;
+    }
+    // Per undirected edge: how many triangles use it, and the balance of its two directions.
+    struct Use {
+        int count = 0, balance = 0;
+    };
+    std::unordered_map<std::uint64_t, Use> edges;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        std::uint32_t p[3] = {placeOf[indices[t]], placeOf[indices[t + 1]], placeOf[indices[t + 2]]};
+        if (p[0] == p[1] || p[1] == p[2] || p[0] == p[2]) continue;  // a sliver at a pole: no area
+        for (int e = 0; e < 3; ++e) {
+            std::uint32_t a = p[e], b = p[(e + 1) % 3];
+            Use& use = edges[(static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b)];
+            ++use.count;
+            use.balance += a < b ? 1 : -1;
+        }
+    }
+    for (const auto& [edge, use] : edges)
+        if (use.count != 2 || use.balance != 0) return false;
+    return !edges.empty();
+}
+
+bool HasFlatFaces(const std::vector<glm::vec3>& normals, const std::vector<std::uint32_t>& indices) {
+    auto same = [&](std::uint32_t a, std::uint32_t b) {
+        glm::vec3 d = glm::abs(normals[a] - normals[b]);
+        return d.x <= 1e-5f && d.y <= 1e-5f && d.z <= 1e-5f;
+    };
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        if (!same(indices[i], indices[i + 1]) || !same(indices[i], indices[i + 2])) return false;
+    return true;
 }
 
 GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {

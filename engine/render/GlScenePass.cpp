@@ -43,12 +43,41 @@ void GlRenderDevice::Collect(const FrameDescription& frame, const CameraView& ca
         if (a.key2 != b.key2) return a.key2 < b.key2;
         return a.index < b.index;
     });
+    OrderRunsFrontToBack();
     std::sort(_transparent.begin(), _transparent.end(), [](const Visible& a, const Visible& b) {
         if (a.key1 != b.key1) return a.key1 < b.key1;
         if (a.key2 != b.key2) return a.key2 < b.key2;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.index < b.index;
     });
+}
+
+// Runs of opaque items that share a batch key stay together (one draw call each), and the runs of a
+// queue are drawn nearest first: the depth test then turns away the pixels of what lies behind
+// before they are shaded, which on a CPU rasteriser is most of what a hidden pixel costs.
+void GlRenderDevice::OrderRunsFrontToBack() {
+    _runs.clear();
+    for (std::uint32_t i = 0; i < _opaque.size(); ++i) {
+        const Visible& v = _opaque[i];
+        if (i > 0 && v.key1 == _opaque[i - 1].key1 && v.key2 == _opaque[i - 1].key2) {
+            _runs.back().end = i + 1;
+            _runs.back().nearest = std::min(_runs.back().nearest, v.distance);
+        } else {
+            _runs.push_back({i, i + 1, v.distance});
+        }
+    }
+    if (_runs.size() < 2) return;
+    // The queue sits in the top bits of the first key; the first index makes the order total.
+    std::sort(_runs.begin(), _runs.end(), [&](const OpaqueRun& a, const OpaqueRun& b) {
+        std::uint64_t qa = _opaque[a.begin].key1 >> 48, qb = _opaque[b.begin].key1 >> 48;
+        if (qa != qb) return qa < qb;
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.begin < b.begin;
+    });
+    _orderScratch.clear();
+    for (const OpaqueRun& r : _runs)
+        _orderScratch.insert(_orderScratch.end(), _opaque.begin() + r.begin, _opaque.begin() + r.end);
+    _opaque.swap(_orderScratch);
 }
 
 void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView& camera) {

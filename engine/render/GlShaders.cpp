@@ -2,33 +2,35 @@
 // normal matrix and a tint. A material picks how its texture is laid on: by the mesh's UVs, by box
 // mapping (texture coordinates from the object's own axes in world units, so boxes of any size share
 // one material without stretching), triplanar (three blended projections: no seams or poles on a
-// rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is per pixel in
-// gamma space: ambient from a sky hemisphere, up to two directional lights (the first casts the shadow,
+// rolling sphere) or rings about a line along the object's x axis (solid wood). Lighting is in gamma
+// space: ambient from a sky hemisphere, up to two directional lights (the first casts the shadow,
 // filtered with one, two or four bilinear compare taps by quality level), up to four point lights, a sky
-// reflection on glossy surfaces, and fog. The mesh programs are compiled per feature set from #defines
-// (GlProgramVariants.cpp), so each holds only what its material uses.
+// reflection on glossy surfaces, and fog. What is the same all over a triangle, or changes linearly
+// across it, is worked out per vertex (the shadow map coordinate; ambient and directional light on a
+// mesh of flat triangles); the rest per pixel. The mesh programs are compiled per feature set from
+// #defines (GlProgramVariants.cpp), so each holds only what its material uses.
 #include "engine/render/GlShaders.h"
 
 namespace engine::GlShaders {
 
 // Fog: the scene programs are compiled per fog mode (RW_FOG_MODE 0 none, 1 linear, 2 exponential,
 // 3 exponential squared); the line program reads the mode from a uniform.
-#define RW_GLSL_FOG                                                                                \
-    "uniform vec3 uFogColor;\n"                                                                    \
-    "uniform vec3 uFogParams;\n" /* density, start, end */                                         \
-    "#ifndef RW_FOG_MODE\n"                                                                        \
-    "uniform int uFogMode;\n"                                                                      \
-    "#endif\n"                                                                                     \
-    "vec3 applyFog(vec3 color, float dist) {\n"                                                    \
-    "#ifdef RW_FOG_MODE\n"                                                                         \
-    "    const int uFogMode = RW_FOG_MODE;\n"                                                      \
-    "#endif\n"                                                                                     \
-    "    if (uFogMode == 0) return color;\n"                                                       \
-    "    float f;\n"                                                                               \
-    "    if (uFogMode == 1) f = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
-    "    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);\n"                                 \
-    "    else { float d = uFogParams.x * dist; f = exp(-d * d); }\n"                               \
-    "    return mix(uFogColor, color, clamp(f, 0.0, 1.0));\n"                                      \
+#define RW_GLSL_FOG                                                                            \
+    "uniform vec3 uFogColor;\n"                                                                \
+    "uniform vec3 uFogParams;\n" /* density; linear fog as distance * y + z (see FogParams) */ \
+    "#ifndef RW_FOG_MODE\n"                                                                    \
+    "uniform int uFogMode;\n"                                                                  \
+    "#endif\n"                                                                                 \
+    "vec3 applyFog(vec3 color, float dist) {\n"                                                \
+    "#ifdef RW_FOG_MODE\n"                                                                     \
+    "    const int uFogMode = RW_FOG_MODE;\n"                                                  \
+    "#endif\n"                                                                                 \
+    "    if (uFogMode == 0) return color;\n"                                                   \
+    "    float f;\n"                                                                           \
+    "    if (uFogMode == 1) f = dist * uFogParams.y + uFogParams.z;\n"                         \
+    "    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);\n"                             \
+    "    else { float d = uFogParams.x * dist; f = exp(-d * d); }\n"                           \
+    "    return mix(uFogColor, color, clamp(f, 0.0, 1.0));\n"                                  \
     "}\n"
 
 const char* const meshVertex = R"(#version 330 core
@@ -47,15 +49,53 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vUV2;
-out vec4 vColor;
+flat out vec4 vColor;  // the instance tint: one value for the whole instance, nothing to interpolate
 #ifdef RW_OBJECT_MAPPING
 out vec3 vObject;        // the mesh position scaled to world units
 out vec3 vObjectNormal;  // the mesh normal, in object space
+#endif
+#if RW_DIR_LIGHTS > 0
+uniform vec3 uDirDirection[2];
+uniform vec3 uDirColor[2];
+#endif
+#if defined(RW_SHADOWS) && RW_DIR_LIGHTS > 0
+// Where the pixel looks into the shadow map: an affine function of the position pushed out along
+// the normal, so a vertex works it out and the pixels between only interpolate it.
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowParams;
+out vec3 vShadow;
+#endif
+#ifdef RW_VERTEX_LIGHTING
+// Meshes whose normal is the same at a triangle's three corners (boxes, planes): ambient and the
+// directional lights' diffuse light are the same all over the triangle, so the vertex works them out
+// and the pixel gets the same values it would have computed.
+uniform vec3 uAmbient;
+out vec3 vAmbient;
+out vec4 vSun;   // the first (shadowed) light times the cosine, and the cosine
+out vec3 vFill;  // the second light times its cosine
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vec3 n = normalize(vNormal);
+#if defined(RW_SHADOWS) && RW_DIR_LIGHTS > 0
+    // Push the lookup out along the normal, more on slopes that face away from the light.
+    float sunCosine = clamp(dot(n, -uDirDirection[0]), 0.0, 1.0);
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * (uShadowParams.z * (1.5 - sunCosine)), 1.0)).xyz;
+#endif
+#ifdef RW_VERTEX_LIGHTING
+    vAmbient = uAmbient * (0.925 + 0.225 * n.y);
+    vSun = vec4(0.0);
+    vFill = vec3(0.0);
+#if RW_DIR_LIGHTS > 0
+    float ndl = dot(n, -uDirDirection[0]);
+    vSun = vec4(uDirColor[0] * max(ndl, 0.0), ndl);
+#endif
+#if RW_DIR_LIGHTS > 1
+    vFill = uDirColor[1] * max(dot(n, -uDirDirection[1]), 0.0);
+#endif
+#endif
     vec2 uv = aUV;
 #if defined(RW_BOX_MAPPING) || defined(RW_OBJECT_MAPPING)
     vec3 s = max(vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz)), vec3(1e-6));
@@ -85,19 +125,28 @@ void main() {
 }
 )";
 
-// Compiled per feature set (see GlProgramVariants.h): RW_CUTOUT, RW_SECOND_TEXTURE, RW_TRIPLANAR or
-// RW_RINGS, RW_SHADOWS with RW_SHADOW_TAPS, RW_SPECULAR, RW_REFLECTION, and the frame's RW_DIR_LIGHTS
-// and RW_POINT_LIGHTS: a CPU rasteriser runs every branch it is given, so a pixel pays only for
-// what its material uses. Without discard, the depth test also runs before the pixel is shaded.
+// Compiled per feature set (see GlProgramVariants.cpp): RW_CUTOUT, RW_SECOND_TEXTURE, RW_TRIPLANAR or
+// RW_RINGS, RW_SHADOWS with RW_SHADOW_TAPS, RW_SPECULAR, RW_REFLECTION, RW_VERTEX_LIGHTING, and the
+// frame's RW_DIR_LIGHTS and RW_POINT_LIGHTS: a CPU rasteriser runs every branch it is given, so a pixel
+// pays only for what its material uses. Without discard, the depth test also runs before the pixel is
+// shaded.
 const char* const standardFragment = "#version 330 core\n" RW_GLSL_FOG R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec2 vUV2;
-in vec4 vColor;
+flat in vec4 vColor;
 #ifdef RW_OBJECT_MAPPING
 in vec3 vObject;
 in vec3 vObjectNormal;
+#endif
+#if defined(RW_SHADOWS) && RW_DIR_LIGHTS > 0
+in vec3 vShadow;
+#endif
+#ifdef RW_VERTEX_LIGHTING
+in vec3 vAmbient;
+in vec4 vSun;
+in vec3 vFill;
 #endif
 out vec4 fragColor;
 uniform sampler2D uMainTex;
@@ -106,6 +155,7 @@ uniform vec4 uMainST;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
+uniform vec2 uHighlight;  // the highlight's power and scale, from the gloss (see Highlight)
 uniform float uMetallic;
 uniform float uCutoff;
 uniform vec3 uCameraPos;
@@ -122,15 +172,16 @@ uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;  // strength, texel size, normal bias, fade distance
 
+// One square root and one blend, whichever half of the sky the direction points to: a CPU
+// rasteriser would work out both sides of a choice between two expressions.
 vec3 skyColor(vec3 d) {
-    return d.y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uSkyGround, sqrt(-d.y));
+    return mix(uSkyHorizon, d.y > 0.0 ? uSkyTop : uSkyGround, sqrt(abs(d.y)));
 }
 
-#ifdef RW_SHADOWS
-float shadowFactor(vec3 n, float ndl) {
-    // Push the lookup out along the normal, more on slopes that face away from the light.
-    vec4 sp = uShadowMatrix * vec4(vWorld + n * (uShadowParams.z * (1.5 - ndl)), 1.0);
-    vec3 c = sp.xyz;  // orthographic: w is 1; outside the map the border reads as lit
+#if defined(RW_SHADOWS) && RW_DIR_LIGHTS > 0
+// How lit a pixel `dist` from the camera is by the first light (1: not shadowed).
+float shadowFactor(float dist) {
+    vec3 c = vShadow;  // orthographic: w is 1; outside the map the border reads as lit
     float t = uShadowParams.y;
 #if RW_SHADOW_TAPS == 1
     float lit = texture(uShadowMap, c);  // one filtered lookup: four texels compared
@@ -146,7 +197,7 @@ float shadowFactor(vec3 n, float ndl) {
     // Fade out toward the edges of the map (fitted to the view) and beyond the shadow distance.
     vec2 edge = abs(c.xy - 0.5) * 2.0;
     float fade = max(smoothstep(0.85, 1.0, max(edge.x, edge.y)),
-                     clamp((distance(vWorld, uCameraPos) - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0));
+                     clamp((dist - uShadowParams.w * 0.8) / (uShadowParams.w * 0.2), 0.0, 1.0));
     return 1.0 - (1.0 - lit) * uShadowParams.x * (1.0 - fade);
 }
 #endif
@@ -192,33 +243,47 @@ void main() {
     vec3 toEye = uCameraPos - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-5);
-    float specPower = exp2(uGloss * 10.0 + 1.0);
-    float specScale = (specPower + 8.0) * 0.04 * uGloss;
+    float specPower = uHighlight.x;
+    float specScale = uHighlight.y;
     vec3 specColor = mix(vec3(0.04), albedo.rgb, uMetallic);
     vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
 
     // Ambient from a sky hemisphere; metals take some of it as a dull reflection.
+#ifdef RW_VERTEX_LIGHTING
+    vec3 ambient = vAmbient;
+#else
     vec3 ambient = uAmbient * (0.925 + 0.225 * n.y);
+#endif
     vec3 color = (diffuse + specColor * (0.5 * uMetallic)) * ambient;
 #if RW_DIR_LIGHTS > 0
     {
         vec3 l = -uDirDirection[0];
+#ifdef RW_VERTEX_LIGHTING
+        float ndl = vSun.w;
+        vec3 light = vSun.rgb;
+#else
         float ndl = dot(n, l);
+        vec3 light = uDirColor[0] * ndl;
+#endif
         if (ndl > 0.0) {
 #ifdef RW_SHADOWS
-            float shadow = shadowFactor(n, ndl);
+            float shadow = shadowFactor(dist);
 #else
             float shadow = 1.0;
 #endif
-            color += lit(diffuse, specColor, n, v, l, specPower, specScale) * uDirColor[0] * (ndl * shadow);
+            color += lit(diffuse, specColor, n, v, l, specPower, specScale) * light * shadow;
         }
     }
 #endif
 #if RW_DIR_LIGHTS > 1
     {
         vec3 l2 = -uDirDirection[1];
-        float ndl2 = max(dot(n, l2), 0.0);
-        color += lit(diffuse, specColor, n, v, l2, specPower, specScale) * uDirColor[1] * ndl2;
+#ifdef RW_VERTEX_LIGHTING
+        vec3 light2 = vFill;
+#else
+        vec3 light2 = uDirColor[1] * max(dot(n, l2), 0.0);
+#endif
+        color += lit(diffuse, specColor, n, v, l2, specPower, specScale) * light2;
     }
 #endif
 #if RW_POINT_LIGHTS > 0
@@ -253,7 +318,7 @@ void main() {
 const char* const unlitFragment = "#version 330 core\n" RW_GLSL_FOG R"(
 in vec3 vWorld;
 in vec2 vUV;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;

@@ -58,6 +58,47 @@ float GlRenderDevice::FocusDistance(const FrameDescription& frame, const CameraV
     return found ? nearest : 0.0f;
 }
 
+void GlRenderDevice::DrawShadowCasters(const FrameDescription& frame, const glm::mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Single-sided floors and quads cast from both sides. A closed mesh casts from the faces turned
+    // to the light alone: they are nearer the light than the ones turned away, and the map fills half
+    // the texels. The light's view does not mirror, so outward faces turn counter-clockwise there.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    _shadow.Use();
+    glUniformMatrix4fv(_shadow[uViewProj], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const Batch& b : _batches) {
+        const GpuMesh* mesh = MeshFor(frame.draws[b.item].mesh);
+        if (!mesh) continue;
+        if (b.cullBack)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        glBindVertexArray(mesh->vao);
+        SetupInstanceAttributes(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        ++_stats.drawCalls;
+        ++_stats.shadowDrawCalls;
+    }
+    glFrontFace(GL_CW);  // the cameras' views mirror Z (see Init)
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    _shadowDrawnViewProj = lightViewProj;
+    _shadowDrawnSize = _shadowSize;
+    _shadowDrawnMeshUploads = _meshUploads;
+    _shadowDrawnBatches.clear();
+    for (const Batch& b : _batches)
+        _shadowDrawnBatches.push_back({frame.draws[b.item].mesh, b.count, b.cullBack});
+}
+
 bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraView& camera, float aspect) {
     const QualityLevelSettings& q = QualitySettings::Current();
     if (!_mainLight || _mainLight->shadows == LightShadows::None || !q.shadows) return false;
@@ -155,34 +196,26 @@ bool GlRenderDevice::DrawShadowMap(const FrameDescription& frame, const CameraVi
         if (!_batches.empty() && frame.draws[_batches.back().item].mesh == item.mesh) {
             ++_batches.back().count;
         } else {
-            _batches.push_back({v.index, static_cast<std::uint32_t>(_instances.size()), 1});
+            const GpuMesh* mesh = MeshFor(item.mesh);
+            _batches.push_back(
+                {v.index, static_cast<std::uint32_t>(_instances.size()), 1, mesh && mesh->closed});
         }
+        if (Mirrors(item.localToWorld)) _batches.back().cullBack = false;
         _instances.push_back({item.localToWorld, {}, {}, {}, {}});
     }
-    UploadInstances();
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glViewport(0, 0, _shadowSize, _shadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);  // single-sided floors and quads still cast
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    _shadow.Use();
-    glUniformMatrix4fv(_shadow[uViewProj], 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    for (const Batch& b : _batches) {
-        const GpuMesh* mesh = MeshFor(frame.draws[b.item].mesh);
-        if (!mesh) continue;
-        glBindVertexArray(mesh->vao);
-        SetupInstanceAttributes(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        ++_stats.drawCalls;
-        ++_stats.shadowDrawCalls;
+    // A map drawn from the same casters, meshes and light view is already what this frame would draw
+    // (a still scene: a pause, a menu over the stage, a ball at rest).
+    bool instancesChanged = UploadInstances();
+    bool sameCasters = !instancesChanged && _meshUploads == _shadowDrawnMeshUploads &&
+                       lightViewProj == _shadowDrawnViewProj && _shadowSize == _shadowDrawnSize &&
+                       _batches.size() == _shadowDrawnBatches.size();
+    for (std::size_t i = 0; sameCasters && i < _batches.size(); ++i) {
+        const ShadowBatch& drawn = _shadowDrawnBatches[i];
+        const Batch& b = _batches[i];
+        sameCasters =
+            drawn.mesh == frame.draws[b.item].mesh && drawn.count == b.count && drawn.cullBack == b.cullBack;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (!sameCasters) DrawShadowCasters(frame, lightViewProj);
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
     _shadowMatrix = bias * lightViewProj;
     float strength = glm::clamp(_mainLight->shadowStrength, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/render/LineStrip.h"
@@ -499,6 +500,66 @@ TEST_F(RenderPictureTest, UnchangedSceneSendsNothingToTheGpuOnTheNextFrame) {
     EXPECT_GE(device->GetStats().uploadedBytes, 128 * 128 * 4);
     device->Render(frame);
     EXPECT_EQ(device->GetStats().uploadedBytes, 0);
+}
+
+// The shadow map of a still scene is kept; a moved caster, a mesh that changes shape or a moved
+// camera draw it again, and the picture is the one drawing it again would give.
+TEST_F(RenderPictureTest, ShadowMapIsDrawnAgainOnlyWhenItsCastersOrViewChange) {
+    rendertest::PictureScene scene;
+    scene.ballMesh = MeshPrimitives::CreateSphere();  // a mesh of this test's own, to reshape
+    FrameDescription frame;
+    scene.Fill(frame);
+    // The map is fitted to the nearest receiver the camera looks at: the ball only casts, so that
+    // a ball of another shape leaves the fitting as it is.
+    frame.draws[1].receiveShadows = false;
+    RenderDevice* device = rendertest::Device(kWidth, kHeight);
+    auto draw = [&] {
+        Picture p;
+        device->Render(frame);
+        device->ReadPixels(p.rgba, p.width, p.height);
+        return p;
+    };
+    Picture first = draw();
+    EXPECT_GT(device->GetStats().shadowDrawCalls, 0);
+    EXPECT_EQ(draw().rgba, first.rgba);
+    EXPECT_EQ(device->GetStats().shadowDrawCalls, 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the ball moved",
+         [&] {
+             frame.draws[1].localToWorld = glm::translate(glm::mat4(1.0f), {0.8f, 0.5f, 0.0f});
+         }},
+        {"the ball's mesh grew",
+         [&] {
+             std::vector<glm::vec3> vertices = scene.ballMesh->GetVertices();
+             for (glm::vec3& v : vertices) v *= 1.6f;
+             scene.ballMesh->SetVertices(std::move(vertices));
+         }},
+        {"the camera moved",
+         [&] {
+             frame.cameras[0].cameraToWorld =
+                 rendertest::PictureScene::LookFrom({1.0f, 2.6f, -5.0f}, {0.0f, 0.8f, 0.0f});
+         }},
+    };
+    for (const Change& change : changes) {
+        Picture before = draw();
+        change.apply();
+        Picture after = draw();
+        EXPECT_GT(device->GetStats().shadowDrawCalls, 0) << change.what;
+        EXPECT_NE(after.rgba, before.rgba) << change.what;
+        EXPECT_EQ(draw().rgba, after.rgba) << change.what;
+        EXPECT_EQ(device->GetStats().shadowDrawCalls, 0) << change.what;
+    }
+    // What it keeps is what it would draw: a fresh scene in the same state draws the same picture.
+    Picture kept = draw();
+    frame.draws[1].localToWorld = glm::mat4(1.0f);
+    draw();
+    frame.draws[1].localToWorld = glm::translate(glm::mat4(1.0f), {0.8f, 0.5f, 0.0f});
+    EXPECT_EQ(draw().rgba, kept.rgba);
 }
 
 }  // namespace
