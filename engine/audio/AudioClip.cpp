@@ -1,4 +1,4 @@
-// Reading clips with libsndfile (the header at once, the samples when first asked for), and the
+// Reading clips (the header at once, the samples with libsndfile when first asked for), and the
 // clip cache.
 #include "engine/audio/AudioClip.h"
 
@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipHeader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -59,15 +60,26 @@ void AudioClip::Decode() const {
                      "cannot read " + _file.string() + " again: " + sf_strerror(nullptr) + "; silent");
         return;
     }
-    if (info.channels != _channels || info.frames > _frames) {
+    if (info.channels != _channels) {
         Log::Warning("Audio", _file.string() + " changed since it was first read; silent");
-    } else if (sf_readf_short(sf, _samples.data(), info.frames) < _frames) {
-        Log::Warning("Audio", _file.string() + " holds less than its header says; the rest is silence");
+    } else {
+        sf_count_t read = sf_readf_short(sf, _samples.data(), std::min<sf_count_t>(info.frames, _frames));
+        if (read != _frames || info.frames != _frames)
+            Log::WarningF("Audio",
+                          "{} decodes to {} frames where its header gave {}; cut or ended in silence",
+                          _file.string(), read, _frames);
     }
     sf_close(sf);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file, std::string name) {
+    // Our own reading of the header when it can (no decoder set up, none loaded); the decoder's
+    // for any other kind of file, and to say what is wrong with a broken one.
+    if (std::optional<ClipHeader> header = ReadClipHeader(file)) {
+        if (header->channels <= 2 && header->frames <= kMostFrames)
+            return std::shared_ptr<AudioClip>(
+                new AudioClip(std::move(name), file, header->channels, header->sampleRate, header->frames));
+    }
     SF_INFO info{};
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sf) {

@@ -22,7 +22,8 @@ LazyLibrary::LazyLibrary(const char* soname) : _soname(soname) {
 void* LazyLibrary::Require(const char* name) const {
     void* symbol = _handle ? dlsym(_handle, name) : nullptr;
     if (!symbol) {
-        Log::ErrorF("LazyLibrary", "{}: {}", name, _handle ? std::string(_soname) + " has no such function" : _error);
+        Log::ErrorF("LazyLibrary", "{}: {}", name,
+                    _handle ? std::string(_soname) + " has no such function" : _error);
         std::abort();
     }
     return symbol;

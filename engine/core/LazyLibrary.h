@@ -39,8 +39,8 @@ private:
 // Defines the library function `name` (declared by the library's own header) to call the one in
 // `library` (an expression giving a LazyLibrary&); `params` is its parameter list and `args` the
 // same names as arguments.
-#define RW_LAZY_FORWARD(library, result, name, params, args)                         \
-    extern "C" result name params {                                                  \
-        static const auto real = (library).Require(&name, #name);                    \
-        return real args;                                                            \
+#define RW_LAZY_FORWARD(library, result, name, params, args)      \
+    extern "C" result name params {                               \
+        static const auto real = (library).Require(&name, #name); \
+        return real args;                                         \
     }

@@ -58,8 +58,8 @@ RW_LAZY_FORWARD(HarfBuzz(), void, hb_buffer_add_utf8,
 RW_LAZY_FORWARD(HarfBuzz(), void, hb_buffer_set_direction, (hb_buffer_t * buffer, hb_direction_t direction),
                 (buffer, direction))
 RW_LAZY_FORWARD(HarfBuzz(), void, hb_buffer_guess_segment_properties, (hb_buffer_t * buffer), (buffer))
-RW_LAZY_FORWARD(HarfBuzz(), hb_glyph_info_t*, hb_buffer_get_glyph_infos, (hb_buffer_t * buffer, unsigned int* length),
-                (buffer, length))
+RW_LAZY_FORWARD(HarfBuzz(), hb_glyph_info_t*, hb_buffer_get_glyph_infos,
+                (hb_buffer_t * buffer, unsigned int* length), (buffer, length))
 RW_LAZY_FORWARD(HarfBuzz(), hb_glyph_position_t*, hb_buffer_get_glyph_positions,
                 (hb_buffer_t * buffer, unsigned int* length), (buffer, length))
 RW_LAZY_FORWARD(HarfBuzz(), void, hb_shape,

@@ -13,8 +13,8 @@ using namespace engine;
 namespace {
 
 // A 16-bit PCM WAV of the given samples; `claimedFrames` is what its header says it holds.
-void WriteWav(const std::filesystem::path& file, int channels, int rate, const std::vector<std::int16_t>& samples,
-              std::uint32_t claimedFrames) {
+void WriteWav(const std::filesystem::path& file, int channels, int rate,
+              const std::vector<std::int16_t>& samples, std::uint32_t claimedFrames) {
     auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     std::uint32_t dataBytes = claimedFrames * static_cast<std::uint32_t>(channels) * 2;
@@ -31,14 +31,16 @@ void WriteWav(const std::filesystem::path& file, int channels, int rate, const s
     u16(out, 16);
     out.write("data", 4);
     u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    out.write(reinterpret_cast<const char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * 2));
 }
 
 class AudioClipFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rollwork-clip-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("rollwork-clip-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
@@ -88,7 +90,8 @@ TEST(AudioClipShippedTest, EveryShippedClipDecodesToTheLengthItsHeaderGives) {
         LogCapture log;
         const auto& samples = clip->samples();
         EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << entry.path();
-        EXPECT_EQ(samples.size(), static_cast<std::size_t>(clip->samplesPerChannel() * clip->channels())) << entry.path();
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(clip->samplesPerChannel() * clip->channels()))
+            << entry.path();
     }
     EXPECT_GT(clips, 0);
 }
