@@ -21,14 +21,16 @@ std::uint16_t U16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 std::int64_t I64(const unsigned char* p) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(U32(p)) | static_cast<std::uint64_t>(U32(p + 4)) << 32);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(U32(p)) |
+                                     static_cast<std::uint64_t>(U32(p + 4)) << 32);
 }
 
 constexpr std::size_t kOggPageHeader = 27;
 
 // `data` is the start of the file, `tail` its end (the whole of the last page: a page is at most
 // 65,307 bytes).
-std::optional<ClipHeader> ReadOgg(const std::vector<unsigned char>& data, const std::vector<unsigned char>& tail) {
+std::optional<ClipHeader> ReadOgg(const std::vector<unsigned char>& data,
+                                  const std::vector<unsigned char>& tail) {
     // The first page: one segment table, then the identification packet.
     if (data.size() < kOggPageHeader || std::memcmp(data.data(), "OggS", 4) != 0) return std::nullopt;
     std::size_t segments = data[26];
@@ -64,12 +66,14 @@ std::optional<ClipHeader> ReadWav(const std::vector<unsigned char>& data, std::u
         if (std::memcmp(&data[at], "fmt ", 4) == 0) {
             if (size < 16 || at + 8 + 16 > data.size()) return std::nullopt;
             std::uint16_t format = U16(body);
-            if (format != 1 && format != 3) return std::nullopt;  // PCM or float only: the rest to the decoder
+            if (format != 1 && format != 3)
+                return std::nullopt;  // PCM or float only: the rest to the decoder
             header = ClipHeader{U16(body + 2), static_cast<int>(U32(body + 4)), 0};
             blockAlign = U16(body + 12);
         } else if (std::memcmp(&data[at], "data", 4) == 0) {
             if (!header || blockAlign == 0) return std::nullopt;
-            header->frames = static_cast<std::int64_t>(std::min<std::uintmax_t>(size, available) / blockAlign);
+            header->frames =
+                static_cast<std::int64_t>(std::min<std::uintmax_t>(size, available) / blockAlign);
             return header;
         }
         at += 8 + size + (size & 1);  // chunks are padded to an even size
@@ -94,7 +98,8 @@ std::optional<ClipHeader> ReadClipHeader(const std::filesystem::path& file) {
         in.clear();
         return bytes;
     };
-    std::vector<unsigned char> head = read(0, static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHead)));
+    std::vector<unsigned char> head =
+        read(0, static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHead)));
     std::optional<ClipHeader> header = ReadWav(head, size);
     if (!header) {
         std::size_t tailSize = static_cast<std::size_t>(std::min<std::uintmax_t>(size, kTail));
