@@ -34,13 +34,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The shared libraries the programs link are found by dpkg-shlibdeps from the binaries themselves.
-# Named here is what is loaded at run time, not linked: the libraries the engine opens at first use
-# (engine/core/LazyLibrary.h: SDL, the sound-file decoder, FreeType and HarfBuzz), the fonts the
-# text falls back through (read from their Debian paths), the GL library SDL opens for a window,
-# and Mesa's drivers that draw.
+# Named here is what is loaded at run time, not linked: the libraries the engine opens at first
+# use (engine/core/LazyLibrary.h: SDL, OpenAL, the sound-file decoder, FreeType and HarfBuzz), the
+# fonts the text falls back through (read from their Debian paths), the GL library SDL opens for a
+# window, and Mesa's drivers that draw.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libsndfile1 (>= 1.2), libfreetype6 (>= 2.12), \
-libharfbuzz0b (>= 6.0), fonts-dejavu-core, fonts-wqy-microhei, libgl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libopenal1 (>= 1:1.19), libsndfile1 (>= 1.2), \
+libfreetype6 (>= 2.12), libharfbuzz0b (>= 6.0), fonts-dejavu-core, fonts-wqy-microhei, libgl1, libgl1-mesa-dri")
 include(CPack)
 
 if(ROLLWORK_TESTS AND TARGET rollwork)
