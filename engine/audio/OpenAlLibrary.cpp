@@ -39,7 +39,8 @@ extern "C" void* ALC_APIENTRY alcGetProcAddress(ALCdevice* device, const ALCchar
 
 // Devices and contexts.
 RW_AL_FORWARD(ALCboolean, alcCloseDevice, (ALCdevice * device), (device))
-RW_AL_FORWARD(ALCcontext*, alcCreateContext, (ALCdevice * device, const ALCint* attributes), (device, attributes))
+RW_AL_FORWARD(ALCcontext*, alcCreateContext, (ALCdevice * device, const ALCint* attributes),
+              (device, attributes))
 RW_AL_FORWARD(ALCboolean, alcMakeContextCurrent, (ALCcontext * context), (context))
 RW_AL_FORWARD(void, alcDestroyContext, (ALCcontext * context), (context))
 
@@ -50,7 +51,8 @@ RW_AL_FORWARD(void, alListenerfv, (ALenum param, const ALfloat* values), (param,
 RW_AL_FORWARD(void, alListener3f, (ALenum param, ALfloat x, ALfloat y, ALfloat z), (param, x, y, z))
 RW_AL_FORWARD(void, alGenBuffers, (ALsizei n, ALuint* buffers), (n, buffers))
 RW_AL_FORWARD(void, alDeleteBuffers, (ALsizei n, const ALuint* buffers), (n, buffers))
-RW_AL_FORWARD(void, alBufferData, (ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency),
+RW_AL_FORWARD(void, alBufferData,
+              (ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency),
               (buffer, format, data, size, frequency))
 RW_AL_FORWARD(void, alGenSources, (ALsizei n, ALuint* sources), (n, sources))
 RW_AL_FORWARD(void, alDeleteSources, (ALsizei n, const ALuint* sources), (n, sources))
