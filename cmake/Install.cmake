@@ -4,12 +4,17 @@
 # themselves (rollwork_link_objects), so no library of ours is installed.
 include(GNUInstallDirs)
 
-set(ROLLWORK_INSTALLED_PROGRAMS rollwork rollwork-check rollwork-leaderboard)
+set(ROLLWORK_INSTALLED_PROGRAMS rollwork rollwork-leaderboard)
 foreach(program ${ROLLWORK_INSTALLED_PROGRAMS})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# rollwork-check is rollwork under another name (it runs the checker when started so): the engine
+# and the game once in the install, not twice.
+if(TARGET rollwork)
+  install(CODE "file(CREATE_LINK rollwork \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/rollwork-check\" SYMBOLIC)")
+endif()
 
 # The data the game reads, not the designers' route files (the source tree keeps those).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rollwork/assets
