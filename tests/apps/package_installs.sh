@@ -49,3 +49,7 @@ result=$("$game" --headless --stage 1 --replay "$data/Replays/1.json" --user-dir
 echo "installed run: $result"
 [[ "$result" == *'"state": "Passed"'* ]] || fail "the installed game did not pass the first stage"
 grep -q "game data from $data" "$dir/run.log" || { tail -n 5 "$dir/run.log"; fail "the installed game did not read its own data"; }
+# The installed checker is the game under another name: it must still check, not start the game.
+"$root/usr/bin/rollwork-check" --assets "$data" > "$dir/check.log" 2>&1 ||
+  { tail -n 5 "$dir/check.log"; fail "the installed rollwork-check did not pass the shipped assets"; }
+grep -q "rollwork-check: no problems" "$dir/check.log" || { tail -n 5 "$dir/check.log"; fail "the installed rollwork-check did not run the checker"; }
