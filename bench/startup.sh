@@ -6,11 +6,15 @@
 #   - `--screenshot` with that replay;
 #   - in a window (a display of its own under Xvfb when there is none, 1280×720): exec to the
 #     first frame and to the first frame of the scene, as the program reports them (to 10 ms).
-# Usage: bench/startup.sh [ROLLWORK] [RUNS]   (default build/apps/rollwork, 7 runs)
+# Usage: bench/startup.sh [ROLLWORK] [RUNS] [BASE]   (default build/apps/rollwork, 7 runs)
+# With BASE (another build's program, e.g. of the commit before a change), the headless figures of
+# both are measured in the same run, their runs taken in turn so that the machine's load falls on
+# both alike, and printed side by side with their ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/apps/rollwork}")
 runs=${2:-7}
+base=${3:+$(realpath "$3")}
 replay=$PWD/assets/Replays/1.json
 dir=$(mktemp -d)
 xvfb_pid=
@@ -35,6 +39,27 @@ summary() {
     if (NR == 0) printf "not reported by this program"
     else printf "%.1f / %.1f ms", v[1] / 1000, v[int((NR + 1) / 2)] / 1000 }'
 }
+
+if [ -n "$base" ]; then
+  # Runs of one command line on both programs in turn; then "name: base ... -> this ..., ratio".
+  side_by_side() {
+    local name=$1
+    shift
+    for ((i = 0; i < runs; ++i)); do
+      wall_ms "$base" "$@" >> "$dir/base.times"
+      wall_ms "$game" "$@" >> "$dir/game.times"
+    done
+    local b g
+    b=$(sort -n "$dir/base.times" | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)] }')
+    g=$(sort -n "$dir/game.times" | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)] }')
+    echo "$b $g" | awk -v name="$name" '{ printf "%s: base %.1f / %.1f ms, this %.1f / %.1f ms (min / median), ratio %.2f / %.2f\n",
+      name, $1 / 1000, $2 / 1000, $3 / 1000, $4 / 1000, $3 / $1, $4 / $2 }'
+    rm -f "$dir/base.times" "$dir/game.times"
+  }
+  side_by_side "headless start-up (stage 1, one frame)" --headless --stage 1 --frames 1 --user-dir "$dir/user"
+  side_by_side "headless replay of stage 1, whole process" --headless --stage 1 --replay "$replay" --user-dir "$dir/user"
+  exit 0
+fi
 
 for ((i = 0; i < runs; ++i)); do
   wall_ms "$game" --headless --stage 1 --frames 1 --user-dir "$dir/user"

@@ -1,25 +1,20 @@
 # What `cmake --install` puts where, and the Debian package CPack builds from it.
-# Layout under the prefix: bin/ the programs, lib/rollwork/ our shared libraries (private: no
-# other program links them, so they stay out of the linker's search path), share/rollwork/assets/
-# the game's data (the program finds it from its own folder), a desktop entry and an icon.
+# Layout under the prefix: bin/ the programs, share/rollwork/assets/ the game's data (the program
+# finds it from its own folder), a desktop entry and an icon. The programs hold our libraries' code
+# themselves (rollwork_link_objects), so no library of ours is installed.
 include(GNUInstallDirs)
 
-set(ROLLWORK_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/rollwork)
-set(ROLLWORK_INSTALLED_PROGRAMS rollwork rollwork-check rollwork-leaderboard)
-
-# Installed programs find our libraries relative to themselves, so the install can be moved (and
-# unpacked into any root) and still run; libraries find each other in their own folder.
-file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${ROLLWORK_PRIVATE_LIBDIR})
+set(ROLLWORK_INSTALLED_PROGRAMS rollwork rollwork-leaderboard)
 foreach(program ${ROLLWORK_INSTALLED_PROGRAMS})
   if(TARGET ${program})
-    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-foreach(library ${ROLLWORK_ALL_LIBRARIES})
-  set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${library} LIBRARY DESTINATION ${ROLLWORK_PRIVATE_LIBDIR} NAMELINK_SKIP)
-endforeach()
+# rollwork-check is rollwork under another name (it runs the checker when started so): the engine
+# and the game once in the install, not twice.
+if(TARGET rollwork)
+  install(CODE "file(CREATE_LINK rollwork \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/rollwork-check\" SYMBOLIC)")
+endif()
 
 # The data the game reads, not the designers' route files (the source tree keeps those).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rollwork/assets
@@ -44,10 +39,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The shared libraries the programs link are found by dpkg-shlibdeps from the binaries themselves.
-# Named here is what is loaded at run time, not linked: the fonts the text falls back through (read
-# from their Debian paths), the GL library SDL opens for a window, and Mesa's drivers that draw.
+# Named here is what is loaded at run time, not linked: the libraries the engine opens at first
+# use (engine/core/LazyLibrary.h: SDL, OpenAL, the sound-file decoder, FreeType and HarfBuzz), the
+# fonts the text falls back through (read from their Debian paths), the GL library SDL opens for a
+# window, and Mesa's drivers that draw.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, libgl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libopenal1 (>= 1:1.19), libsndfile1 (>= 1.2), \
+libfreetype6 (>= 2.12), libharfbuzz0b (>= 6.0), fonts-dejavu-core, fonts-wqy-microhei, libgl1, libgl1-mesa-dri")
 include(CPack)
 
 if(ROLLWORK_TESTS AND TARGET rollwork)

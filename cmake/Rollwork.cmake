@@ -31,6 +31,15 @@ function(rollwork_library name)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_compile_options(${name} PRIVATE ${ROLLWORK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # What a program that takes this library's object files in (rollwork_link_objects) must link
+  # besides them: the dependencies that are not our own libraries.
+  get_property(ours GLOBAL PROPERTY ROLLWORK_LIBRARIES)
+  set(outside ${ARG_DEPS})
+  if(ours)
+    list(REMOVE_ITEM outside ${ours})
+  endif()
+  add_library(${name}_outside INTERFACE)
+  target_link_libraries(${name}_outside INTERFACE ${outside})
   # Calls inside a library go to its own functions without a symbol lookup at load time: the
   # template code every library instantiates (field readers, std::function handlers) would
   # otherwise be looked up across every loaded library at each start. Data (singletons, type
@@ -68,6 +77,30 @@ endfunction()
 function(rollwork_link target)
   target_link_options(${target} PRIVATE -Wl,--no-as-needed)
   target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()
+
+# Builds our libraries' object files into an executable instead of linking the libraries: the
+# program then loads no library of ours. Each shared library costs a start its loading, its
+# relocations and a symbol lookup across every loaded library for each of its imports; with about
+# twenty of them that was a third of a headless run. The objects are those the libraries are built
+# from (nothing is compiled twice), and every one of them is linked, registrations included.
+# Tests and benchmarks keep linking the libraries: a change relinks one library, not each test.
+function(rollwork_link_objects target)
+  foreach(library ${ARGN})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${library}>)
+  endforeach()
+  rollwork_use_headers(${target} PRIVATE ${ARGN})
+endfunction()
+
+# rollwork_use_headers(TARGET PRIVATE|PUBLIC libraries...)
+# What compiling against our libraries needs (their include roots and definitions, and what they
+# link from outside) without linking the libraries themselves.
+function(rollwork_use_headers target scope)
+  foreach(library ${ARGN})
+    target_include_directories(${target} ${scope} $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} ${scope} $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_DEFINITIONS>)
+    target_link_libraries(${target} ${scope} ${library}_outside)
+  endforeach()
 endfunction()
 
 # rollwork_tests(NAME DIR dir LIBS libs...)

@@ -12,6 +12,7 @@
 
 #include "DirectPlay.h"
 #include "StageToolOptions.h"
+#include "apps/rollwork-check/StageChecker.h"
 #include "engine/app/AssetFolders.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Runner.h"
@@ -66,6 +67,9 @@ bool CanWriteFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The install's rollwork-check is a link to this program.
+    if (argc > 0 && std::filesystem::path(argv[0]).filename() == "rollwork-check")
+        return RunStageChecker(argc, argv);
     Options options;
     CLI::App app{"Rollwork: roll a ball of paper, wood or stone through stages of mechanisms."};
     app.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");

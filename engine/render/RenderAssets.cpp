@@ -56,7 +56,10 @@ TexturePtr BuiltInTexture(std::string_view name) {
         fields->anisoLevel = 1;
         return fields;
     }
-    if (name == "Procedural/Checker") return Make::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
+    if (name == "Procedural/Checker")
+        return Deferred("Checker", 64, 64, [] {
+            return Make::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
+        });
     if (name == "Procedural/Clouds")
         return Deferred("Clouds", 1024, 256, [] { return Make::Clouds(1024, 256); });
     if (name == "White") return Texture2D::White();

@@ -102,11 +102,13 @@ template <typename F>
 void ForGroups(const GameObject* object, F f) {
     for (const Transform* t = object->transform(); t; t = t->parent()) {
         bool stop = false;
-        for (auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+        for (auto& c : t->gameObject()->components()) {
+            if (&c->GetType() != &CanvasGroup::StaticType()) continue;  // final: no subclass to miss
+            if (auto* g = static_cast<CanvasGroup*>(c.get()); g->isActiveAndEnabled()) {
                 f(*g);
                 stop = stop || g->ignoreParentGroups;
             }
+        }
         if (stop) return;
     }
 }

@@ -68,8 +68,9 @@ protected:
 };
 
 // Multiplies the alpha of everything below it; can make the controls below non-interactable or
-// let pointers pass through them.
-class CanvasGroup : public Behaviour, public AnimatedMaterialProperties {
+// let pointers pass through them. Final: the lookups of groups above a control, made for every
+// control each frame, compare a component's exact type instead of casting it.
+class CanvasGroup final : public Behaviour, public AnimatedMaterialProperties {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     float alpha = 1.0f;

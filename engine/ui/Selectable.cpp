@@ -21,7 +21,10 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return gameObject()->GetComponent<Graphic>();
+    if (Graphic* g = _ownGraphic.Get(); g && !g->IsDestroying()) return g;
+    Graphic* g = gameObject()->GetComponent<Graphic>();
+    _ownGraphic = g;
+    return g;
 }
 
 void Selectable::OnPointerDown(PointerEventData& e) {

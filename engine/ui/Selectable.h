@@ -37,6 +37,9 @@ public:
     void OnDisable() override;
 
 protected:
+    // The graphic on its own object, found once: it stays the object's first graphic until it is
+    // destroyed (components are only ever added after it), so the search is not made each frame.
+    mutable Ref<Graphic> _ownGraphic;
     bool _pressed = false;
     bool _hovered = false;
 };

@@ -41,10 +41,9 @@ struct SheetEntry {
     std::string name;
     glm::vec4 rect{0.0f}, border{0.0f};
 };
-struct DecodedAtlas {
+struct DecodedAtlas {  // the sheet, and the picture's place and size
+    std::filesystem::path picture;
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    std::filesystem::path picturePath;
     std::vector<SheetEntry> entries;
 };
 
@@ -63,16 +62,15 @@ std::shared_ptr<void> ReadAtlas(const AssetFile& file) {
         return nullptr;
     }
     auto decoded = std::make_shared<DecodedAtlas>();
-    std::string picturePath = (file.file.parent_path() / picture).string();
+    decoded->picture = file.file.parent_path() / picture;
+    // The picture's size from its header: its pixels are decoded when first drawn (or read), so a
+    // run that draws nothing never decodes them.
     int n = 0;
-    unsigned char* data = stbi_load(picturePath.c_str(), &decoded->width, &decoded->height, &n, 4);
-    if (!data) {
-        Log::ErrorF("UI", "{}: cannot read the picture {}", file.file.string(), picturePath);
+    if (!stbi_info(decoded->picture.c_str(), &decoded->width, &decoded->height, &n) || decoded->width <= 0 ||
+        decoded->height <= 0) {
+        Log::ErrorF("UI", "{}: cannot read the picture {}", file.file.string(), decoded->picture.string());
         return nullptr;
     }
-    decoded->rgba.assign(data, data + std::size_t(decoded->width) * decoded->height * 4);
-    decoded->picturePath = picturePath;
-    stbi_image_free(data);
     for (std::size_t i = 0; i < j["sprites"].size(); ++i) {
         const auto& s = j["sprites"][i];
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
@@ -101,10 +99,10 @@ std::shared_ptr<void> ReadAtlas(const AssetFile& file) {
 
 LoadedAsset CreateAtlas(const AssetFile& file, std::shared_ptr<void> data) {
     auto* d = static_cast<DecodedAtlas*>(data.get());
-    auto texture = std::make_shared<Texture2D>(d->width, d->height);
-    texture->SetPixels(std::move(d->rgba));
-    // Once drawn, the pixels come back from the picture file only if something reads them again.
-    texture->SetRemake([picture = d->picturePath] { return Texture2D::LoadFromFile(picture); });
+    // Decoded when first drawn; once drawn, decoded again only if something reads the pixels.
+    auto decode = [picture = d->picture] { return Texture2D::LoadFromFile(picture); };
+    auto texture = Texture2D::Deferred(d->width, d->height, decode);
+    texture->SetRemake(decode);
     texture->name = file.path;
     texture->wrapMode = TextureWrapMode::Clamp;
     texture->filterMode = FilterMode::Bilinear;

@@ -2,7 +2,7 @@
 # The Debian package works from its own files: the build is installed stripped into a staging root,
 # CPack makes the .deb from it (no second build; gzip, quicker here than the package's xz), the
 # .deb is unpacked into an empty root, and the unpacked game passes the first stage's replay from
-# its own data, with our libraries found beside it and the system's named in the package's Depends.
+# its own data, loading no library of ours and the system's named in the package's Depends.
 # Usage: package_installs.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -34,7 +34,7 @@ for file in "$game" "$data/Replays/1.json" "$root/usr/share/applications/rollwor
 done
 # Stripped, and no trace of the build tree in how the libraries are found.
 if readelf -S "$game" | grep -q '\.debug_info'; then fail "rollwork is not stripped"; fi
-if readelf -d "$game" "$root"/usr/lib/rollwork/*.so | grep -E 'R(UN)?PATH' | grep -q "$build"; then
+if readelf -d "$game" $(find "$root" -name "*.so*" -type f) | grep -E 'R(UN)?PATH' | grep -q "$build"; then
   fail "an installed file still looks for libraries in the build tree"
 fi
 missing=$(ldd "$game" | grep 'not found' || true)
@@ -49,3 +49,7 @@ result=$("$game" --headless --stage 1 --replay "$data/Replays/1.json" --user-dir
 echo "installed run: $result"
 [[ "$result" == *'"state": "Passed"'* ]] || fail "the installed game did not pass the first stage"
 grep -q "game data from $data" "$dir/run.log" || { tail -n 5 "$dir/run.log"; fail "the installed game did not read its own data"; }
+# The installed checker is the game under another name: it must still check, not start the game.
+"$root/usr/bin/rollwork-check" --assets "$data" > "$dir/check.log" 2>&1 ||
+  { tail -n 5 "$dir/check.log"; fail "the installed rollwork-check did not pass the shipped assets"; }
+grep -q "rollwork-check: no problems" "$dir/check.log" || { tail -n 5 "$dir/check.log"; fail "the installed rollwork-check did not run the checker"; }
