@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -88,22 +86,10 @@ private:
     SDL_GLContext _context;
 };
 
-// The software rasteriser starts a thread for every core by default. Past a few threads a frame
-// costs more CPU in all (at 1280x720, about 44 ms with fifteen threads against 35-37 with four)
-// while four already draw well over the display's 60 frames a second; a hardware driver ignores
-// the setting, and one given in the environment is kept.
-void LimitSoftwareRendererThreads() {
-    constexpr unsigned kSoftwareRendererThreads = 4;
-    if (std::getenv("LP_NUM_THREADS") != nullptr) return;
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kSoftwareRendererThreads)).c_str(), 0);
-}
-
 }  // namespace
 
 std::unique_ptr<GlContext> CreateEglSurfacelessContext(bool softwareRendering, std::string& error) {
     if (softwareRendering) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    LimitSoftwareRendererThreads();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
@@ -154,7 +140,6 @@ std::unique_ptr<GlContext> CreateEglSurfacelessContext(bool softwareRendering, s
 
 std::unique_ptr<GlContext> CreateSdlWindowContext(const RenderOptions& options, std::string& error) {
     if (options.softwareRendering) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    LimitSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
