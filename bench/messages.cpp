@@ -89,16 +89,7 @@ BENCHMARK(BM_BroadcastRatio)->Unit(benchmark::kMicrosecond);
 
 void BroadcastToThousandObjects(benchmark::State& state) {
     engine::World::Get().Reset();
-    engine::GameObject* root = engine::GameObject::Create("root");
-    // Ten groups of ten parts of ten objects, plus the groups and parts themselves: 1,111 objects.
-    for (int g = 0; g < 10; ++g) {
-        auto* group = engine::GameObject::Create("group", root->transform());
-        for (int p = 0; p < 10; ++p) {
-            auto* part = engine::GameObject::Create("part", group->transform());
-            for (int m = 0; m < 10; ++m)
-                engine::GameObject::Create("mechanism", part->transform())->AddComponent<Receiver>();
-        }
-    }
+    engine::GameObject* root = BuildTree();
     const std::string method = "ButtonMachineryPush";
     for (auto _ : state) benchmark::DoNotOptimize(engine::BroadcastMessage(root, method, engine::Value(1)));
     state.SetItemsProcessed(state.iterations() * 1111);

@@ -39,7 +39,6 @@
 #include "game/mechanisms/doors/QuaternionAngle.h"
 #include "game/stage/PartEntity.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -53,12 +52,6 @@ struct StageRoute {
     const char* scene;
     void (*afterPass)() = nullptr;  // what the stage should look like once passed
 };
-
-engine::Transform* MapNode(const std::string& path) {
-    game::StageRoot* root = StageManager::inst().stageRoot();
-    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
-    return map ? map->Find(path) : nullptr;
-}
 
 // The lowered bridge turned its winch three times as far and raised the counterweight on its rack
 // by pi^2/360 a degree; the gatehouse's portcullis is up, and the moat and the abyss are spanned.

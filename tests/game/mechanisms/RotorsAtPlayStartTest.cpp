@@ -13,7 +13,6 @@
 #include "game/data/GameConfig.h"
 #include "game/data/StageHooks.h"
 #include "game/mechanisms/doors/QuaternionAngle.h"
-#include "game/stage/StageRoot.h"
 #include "game/timing/TimerManager.h"
 #include "tests/game/stage/StageTestSupport.h"
 
@@ -57,10 +56,8 @@ protected:
     }
     std::vector<glm::quat> Rotations() {
         std::vector<glm::quat> out;
-        game::StageRoot* root = StageManager::inst().stageRoot();
-        engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
         for (const char* path : GetParam()->turned) {
-            engine::Transform* t = map ? map->Find(path) : nullptr;
+            engine::Transform* t = MapNode(path);
             EXPECT_NE(t, nullptr) << path;
             out.push_back(t ? t->rotation() : glm::quat(1, 0, 0, 0));
         }

@@ -15,7 +15,6 @@
 #include "game/machinery/guides/LightingsControlMachinery.h"
 #include "game/machinery/suckers/ControllableSuckerMachinery.h"
 #include "game/stage/PartManager.h"
-#include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -25,12 +24,6 @@ using game::StageState;
 namespace M = game::MachineryMessages;
 
 namespace {
-
-engine::Transform* MapNode(const std::string& path) {
-    game::StageRoot* root = StageManager::inst().stageRoot();
-    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
-    return map ? map->Find(path) : nullptr;
-}
 
 class StageSevenTest : public StageFixture {
 protected:

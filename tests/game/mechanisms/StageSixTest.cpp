@@ -14,7 +14,6 @@
 #include "game/machinery/framework/MachineryMessages.h"
 #include "game/machinery/suckers/ControlledRotateMachinery.h"
 #include "game/machinery/suckers/GatherMachinery.h"
-#include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -23,12 +22,6 @@ using game::StageState;
 namespace M = game::MachineryMessages;
 
 namespace {
-
-engine::Transform* MapNode(const std::string& path) {
-    game::StageRoot* root = StageManager::inst().stageRoot();
-    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
-    return map ? map->Find(path) : nullptr;
-}
 
 // Where along the track (z) the bridge's deck reaches at either end.
 std::pair<float, float> DeckEnds(engine::Transform* deck) {

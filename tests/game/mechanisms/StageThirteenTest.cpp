@@ -27,7 +27,6 @@
 #include "game/mechanisms/rotors/RotatingBoardPhysicsMachinery.h"
 #include "game/mechanisms/rotors/SandbagMachinery.h"
 #include "game/mechanisms/rotors/SwingCylinederMachinery.h"
-#include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -36,12 +35,6 @@ using game::StageState;
 namespace msg = game::MachineryMessages;
 
 namespace {
-
-engine::Transform* MapNode(const std::string& path) {
-    game::StageRoot* root = StageManager::inst().stageRoot();
-    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
-    return map ? map->Find(path) : nullptr;
-}
 
 template <class T>
 T* On(const std::string& path) {

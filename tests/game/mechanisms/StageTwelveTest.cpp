@@ -15,7 +15,6 @@
 #include "game/mechanisms/roads/RoadSinkMachinery.h"
 #include "game/mechanisms/rotors/PendulumMachinery.h"
 #include "game/mechanisms/rotors/StepRotateKinematic.h"
-#include "game/stage/StageRoot.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 using namespace stagetest;
@@ -23,12 +22,6 @@ using game::StageManager;
 using game::StageState;
 
 namespace {
-
-engine::Transform* MapNode(const std::string& path) {
-    game::StageRoot* root = StageManager::inst().stageRoot();
-    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
-    return map ? map->Find(path) : nullptr;
-}
 
 // The bridge's heading about the vertical, in degrees within [0, 90): the cross looks the same
 // every quarter turn.

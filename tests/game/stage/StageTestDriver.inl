@@ -2,6 +2,7 @@
 // program.
 #include "engine/scene/TypeBuilder.h"
 #include "game/stage/PartEntity.h"
+#include "game/stage/StageRoot.h"
 #include "game/stage/StartPointEntity.h"
 #include "tests/game/stage/StageTestSupport.h"
 
@@ -39,6 +40,12 @@ void TestMachinery::Activate() {
 void TestMachinery::Clear() {
     ++clears;
     BaseMachinery::Clear();
+}
+
+engine::Transform* MapNode(const std::string& path) {
+    game::StageRoot* root = game::StageManager::inst().stageRoot();
+    engine::Transform* map = root ? root->mapRoot.Get() : nullptr;
+    return map ? map->Find(path) : nullptr;
 }
 
 engine::GameObject* Node(const std::string& name, engine::Transform* parent, glm::vec3 position) {

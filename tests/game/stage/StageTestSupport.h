@@ -140,6 +140,8 @@ engine::GameObject* Node(const std::string& name, engine::Transform* parent,
 engine::GameObject* Floor(engine::Transform* parent, glm::vec3 centerTop, glm::vec3 size);
 engine::GameObject* TriggerBox(const std::string& name, engine::Transform* parent, glm::vec3 position,
                                glm::vec3 size);
+// The node at `path` below the entered stage's map root, or null.
+engine::Transform* MapNode(const std::string& path);
 // A "Part_" node with a start point (trigger 4 x 2 x 2) at `position`, heading `yaw`.
 engine::GameObject* Part(const std::string& name, engine::Transform* map, glm::vec3 position,
                          float yaw = 0.0f);
