@@ -151,6 +151,7 @@ struct GpuTexture {
     int anisotropy = 0;
     int width = 0, height = 0;  // of its storage
     bool alphaOnly = false;
+    bool mipmaps = true;
     bool trilinear = false;
     bool opaque = true;  // every texel's alpha is 1
 };

@@ -146,19 +146,23 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
         return g.id;
     bool alphaOnly = texture->GetFormat() == TextureFormat::Alpha8;
     if (g.version != texture->GetVersion() &&
-        (g.width != texture->GetWidth() || g.height != texture->GetHeight() || g.alphaOnly != alphaOnly)) {
+        (g.width != texture->GetWidth() || g.height != texture->GetHeight() || g.alphaOnly != alphaOnly ||
+         g.mipmaps != texture->mipmaps)) {
         // Storage for every mip level at once: making the mipmaps then allocates nothing more (a
         // texture given its first level alone is allocated again, whole, when its mipmaps are made).
         if (g.id) glDeleteTextures(1, &g.id);
         glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         int levels = 1;
-        for (int size = std::max(texture->GetWidth(), texture->GetHeight()); size > 1; size /= 2) ++levels;
+        if (texture->mipmaps)
+            for (int size = std::max(texture->GetWidth(), texture->GetHeight()); size > 1; size /= 2)
+                ++levels;
         glTexStorage2D(GL_TEXTURE_2D, levels, alphaOnly ? GL_R8 : GL_RGBA8, texture->GetWidth(),
                        texture->GetHeight());
         g.width = texture->GetWidth();
         g.height = texture->GetHeight();
         g.alphaOnly = alphaOnly;
+        g.mipmaps = texture->mipmaps;
     }
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != texture->GetVersion()) {
@@ -170,7 +174,7 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
-        UploadMipLevels(*texture);
+        if (g.mipmaps) UploadMipLevels(*texture);
         const auto& px = texture->GetPixels();
         std::size_t stride = alphaOnly ? 1 : 4;
         g.opaque = true;
@@ -183,9 +187,11 @@ GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
                         texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
         texture->ReleasePixels();  // the driver holds its copy now
     }
-    GLint minFilter = texture->filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
-                      : trilinear                              ? GL_LINEAR_MIPMAP_LINEAR
-                                                               : GL_LINEAR_MIPMAP_NEAREST;
+    bool point = texture->filterMode == FilterMode::Point;
+    GLint minFilter = !g.mipmaps  ? (point ? GL_NEAREST : GL_LINEAR)
+                      : point     ? GL_NEAREST_MIPMAP_NEAREST
+                      : trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                  : GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     if (_maxAnisotropy > 1.0f)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(anisotropy));

@@ -60,8 +60,12 @@ TexturePtr BuiltInTexture(std::string_view name) {
         return Deferred("Checker", 64, 64, [] {
             return Make::Checker({0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1});
         });
-    if (name == "Procedural/Clouds")
-        return Deferred("Clouds", 1024, 256, [] { return Make::Clouds(1024, 256); });
+    if (name == "Procedural/Clouds") {
+        auto clouds = Deferred("Clouds", 1024, 256, [] { return Make::Clouds(1024, 256); });
+        // The sky reads its clouds at full size alone.
+        clouds->mipmaps = false;
+        return clouds;
+    }
     if (name == "White") return Texture2D::White();
     return nullptr;
 }

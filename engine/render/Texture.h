@@ -32,6 +32,9 @@ public:
     // Most filtering at grazing angles this texture takes: 0 follows the quality level; 1 turns it
     // off (scenery under haze, where it would cost a CPU rasteriser much and show nothing).
     int anisoLevel = 0;
+    // Whether the back end keeps the smaller levels: off for a texture only ever read at its full
+    // size (the sky's clouds), which then takes three quarters of the memory and no time to make them.
+    bool mipmaps = true;
 
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }

@@ -1,5 +1,5 @@
-// Glyph rasterisation into shelf-packed 1024 × 1024 pages. Pages only grow; a changed page is
-// uploaded once before the frame that uses it.
+// Glyph rasterisation into shelf-packed pages 1024 wide and 256 tall (taller for a glyph that needs
+// it). A page only fills; a changed page is uploaded once before the frame that uses it.
 #include "engine/ui/GlyphAtlas.h"
 
 #include <cstring>
@@ -12,12 +12,17 @@
 namespace engine {
 
 namespace {
-constexpr int kPageSize = 1024;
+constexpr int kPageWidth = 1024;
+// A screen's texts fill a few shelves: a page this tall holds them in a quarter of the memory of a
+// square one (its pixels are kept on both sides, the driver's with their smaller levels).
+constexpr int kPageHeight = 256;
+constexpr int kTallestPage = 1024;
 constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding in the neighbours
 
 struct Page {
     std::shared_ptr<Texture2D> texture;
     std::vector<std::uint8_t> pixels;
+    int height = kPageHeight;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     bool dirty = false;
 };
@@ -40,16 +45,16 @@ struct Atlas {
     std::unordered_map<Key, GlyphImage, KeyHash> glyphs;
 
     bool Place(int w, int h, int& page, int& x, int& y) {
-        if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
+        if (w + 2 * kPadding > kPageWidth || h + 2 * kPadding > kTallestPage) return false;
         for (;;) {
-            if (pages.empty()) NewPage();
+            if (pages.empty()) NewPage(h + 2 * kPadding);
             Page& p = pages.back();
-            if (p.shelfX + w + 2 * kPadding > kPageSize) {
+            if (p.shelfX + w + 2 * kPadding > kPageWidth) {
                 p.shelfX = 0;
                 p.shelfY += p.shelfHeight;
                 p.shelfHeight = 0;
             }
-            if (p.shelfY + h + 2 * kPadding <= kPageSize) {
+            if (p.shelfY + h + 2 * kPadding <= p.height) {
                 page = static_cast<int>(pages.size()) - 1;
                 x = p.shelfX + kPadding;
                 y = p.shelfY + kPadding;
@@ -57,14 +62,16 @@ struct Atlas {
                 p.shelfHeight = std::max(p.shelfHeight, h + 2 * kPadding);
                 return true;
             }
-            NewPage();
+            NewPage(h + 2 * kPadding);
         }
     }
-    void NewPage() {
+    // A page of the usual height, or as tall as the power of two that holds a glyph `rows` tall.
+    void NewPage(int rows) {
         Page p;
+        while (p.height < rows) p.height *= 2;
         // Coverage alone, read as white with that alpha: a tinted quad gives the text's colour,
         // and a page takes a quarter of the memory of RGBA.
-        p.texture = std::make_shared<Texture2D>(kPageSize, kPageSize, Color(1.0f, 1.0f, 1.0f, 0.0f),
+        p.texture = std::make_shared<Texture2D>(kPageWidth, p.height, Color(1.0f, 1.0f, 1.0f, 0.0f),
                                                 TextureFormat::Alpha8);
         p.texture->name = "UI/Glyphs/" + std::to_string(pages.size());
         p.texture->wrapMode = TextureWrapMode::Clamp;
@@ -115,12 +122,12 @@ const GlyphImage* Get(const std::string& font, int face, unsigned glyph, int pix
             if (p.pixels.empty()) p.pixels = p.texture->GetPixels();
             for (int row = 0; row < image.height; ++row) {
                 const unsigned char* src = bm.buffer + row * bm.pitch;
-                std::memcpy(&p.pixels[std::size_t(y + row) * kPageSize + x], src, image.width);
+                std::memcpy(&p.pixels[std::size_t(y + row) * kPageWidth + x], src, image.width);
             }
             p.dirty = true;
             image.texture = p.texture.get();
-            image.uvMin = {float(x) / kPageSize, float(y) / kPageSize};
-            image.uvMax = {float(x + image.width) / kPageSize, float(y + image.height) / kPageSize};
+            image.uvMin = {float(x) / kPageWidth, float(y) / p.height};
+            image.uvMax = {float(x + image.width) / kPageWidth, float(y + image.height) / p.height};
         } else {
             image.width = image.height = 0;
         }
