@@ -72,6 +72,10 @@ std::filesystem::path UserFolders::DataDir() {
     return Folder("data", "XDG_DATA_HOME", ".local/share");
 }
 
+std::filesystem::path UserFolders::CacheDir() {
+    return Folder("cache", "XDG_CACHE_HOME", ".cache");
+}
+
 void UserFolders::SetUserDir(const std::filesystem::path& dir) {
     FolderState& state = State();
     std::lock_guard lock(state.mutex);

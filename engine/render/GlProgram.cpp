@@ -1,4 +1,6 @@
-// Compiling and linking the back end's shader programs, and finding their uniforms.
+// Compiling and linking the back end's shader programs (or loading their kept binaries), and
+// finding their uniforms.
+#include "engine/render/GlProgramBinaries.h"
 #include "engine/render/GlRenderDeviceImpl.h"
 
 namespace engine {
@@ -21,26 +23,32 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
 // `defines` go right after each source's first line (its #version).
 Program Link(const char* vs, const char* fs, const char* name, const char* defines) {
     Program p;
-    p.id = glCreateProgram();
     auto withDefines = [&](const char* source) {
         std::string text(source);
         text.insert(text.find('\n') + 1, defines);
         return text;
     };
     std::string vsText = withDefines(vs), fsText = withDefines(fs);
-    GLuint v = Compile(GL_VERTEX_SHADER, vsText.c_str(), name),
-           f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), name);
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        Log::ErrorF("Render", "Program '{}' does not link: {}", name, log);
+    p.id = ProgramBinaries::Load(vsText, fsText);
+    if (!p.id) {
+        p.id = glCreateProgram();
+        ProgramBinaries::BeforeLink(p.id);
+        GLuint v = Compile(GL_VERTEX_SHADER, vsText.c_str(), name),
+               f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), name);
+        glAttachShader(p.id, v);
+        glAttachShader(p.id, f);
+        glLinkProgram(p.id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (ok) {
+            ProgramBinaries::Store(p.id, vsText, fsText);
+        } else {
+            char log[2048];
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            Log::ErrorF("Render", "Program '{}' does not link: {}", name, log);
+        }
     }
     for (int i = 0; i < UniformCount; ++i) p.loc[i] = glGetUniformLocation(p.id, kUniformNames[i]);
     glUseProgram(p.id);

@@ -5,6 +5,8 @@
 // everything, transparent items back to front.
 // Meshes that share a material and a mesh are drawn as one instanced draw call. This file: starting and
 // stopping the device, its render targets, the frame and presenting it.
+#include "engine/core/UserFolders.h"
+#include "engine/render/GlProgramBinaries.h"
 #include "engine/render/GlRenderDeviceImpl.h"
 
 namespace engine {
@@ -12,6 +14,7 @@ namespace gldevice {
 
 void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
+    _programFolder = ProgramBinaries::Folder();
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
     _overlay = Link(GlShaders::overlayVertex, GlShaders::overlayFragment, "Overlay");
@@ -107,6 +110,7 @@ void GlRenderDevice::CreateTargets() {
 
 void GlRenderDevice::Render(const FrameDescription& frame) {
     _context->MakeCurrent();
+    ProgramBinaries::SetFolder(_programFolder);  // the programs linked in this frame are this device's
     _stats = {};
     _nextSlot = 0;
     FreeReleased();
@@ -196,6 +200,10 @@ std::unique_ptr<RenderDevice> CreateRenderDevice(const RenderOptions& options) {
         Log::ErrorF("Render", "Cannot start OpenGL: {}", error);
         return nullptr;
     }
+    std::string programs = options.programCache;
+    if (programs.empty() && options.backend == RenderBackend::Window)
+        programs = (UserFolders::CacheDir() / "programs").string();
+    gldevice::ProgramBinaries::SetFolder(programs);
     return std::make_unique<gldevice::GlRenderDevice>(std::move(context), options.backend, options.width,
                                                       options.height);
 }

@@ -317,6 +317,7 @@ private:
 
     std::unique_ptr<GlContext> _context;
     RenderBackend _backend;
+    std::string _programFolder;  // where its programs' binaries are kept (empty: nowhere)
     int _width = 1, _height = 1;
     RenderStats _stats;
 

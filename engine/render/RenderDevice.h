@@ -29,6 +29,10 @@ struct RenderOptions {
     bool vsync = true;
     // Force Mesa's CPU rasteriser (deterministic pixels: picture tests, benchmarks).
     bool softwareRendering = false;
+    // A folder to keep the linked programs in as the driver's binaries, loaded instead of compiled
+    // in later runs. Empty: a window keeps them in the user's cache folder, other back ends (tests,
+    // tools) keep none.
+    std::string programCache;
 };
 
 struct RenderStats {
