@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kMagic[8] = {'R', 'W', 'P', 'R', 'O', 'G', '1', '\n'};
 constexpr std::size_t kHeaderSize = sizeof kMagic + 8 + 4;
+// A program's binary is tens of KiB; a file far larger is not one of ours, and is not read.
+constexpr std::uintmax_t kLargestFile = 16u << 20;
 
 struct State {
     std::string folder;
@@ -40,6 +42,14 @@ std::string Driver() {
         driver += '\n';
     }
     return driver;
+}
+
+// Whether the folder is set and the current context's driver gives binaries at all.
+bool InUse() {
+    if (S().folder.empty()) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
 }
 
 // The file for these sources and the check hash it must hold.
@@ -67,11 +77,18 @@ const std::string& Folder() {
 }
 
 unsigned Load(const std::string& vertexSource, const std::string& fragmentSource) {
-    if (S().folder.empty()) return 0;
+    if (!InUse()) return 0;
     std::uint64_t check = 0;
     std::filesystem::path file = FileFor(vertexSource, fragmentSource, check);
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return 0;  // the usual first run: quietly compiled
     std::string bytes;
-    if (!ReadTextFile(file, bytes)) return 0;  // the usual first run: quietly compiled
+    if (size > kLargestFile || !ReadTextFile(file, bytes)) {
+        Log::InfoF("Render", "Program binary {} is not one of ours: compiled again",
+                   file.filename().string());
+        return 0;
+    }
     std::uint64_t held = 0;
     GLenum format = 0;
     if (bytes.size() <= kHeaderSize || bytes.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0) {
@@ -100,12 +117,12 @@ unsigned Load(const std::string& vertexSource, const std::string& fragmentSource
 }
 
 void BeforeLink(unsigned program) {
-    if (!S().folder.empty()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    if (InUse()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
 }
 
 void Store(unsigned program, const std::string& vertexSource, const std::string& fragmentSource) {
     State& s = S();
-    if (s.folder.empty()) return;
+    if (!InUse()) return;
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;  // the driver gives no binaries: nothing to keep
