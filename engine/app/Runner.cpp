@@ -100,6 +100,7 @@ void ToggleFullscreen(SDL_Window* window, bool fullscreen) {
 // it: the pacer keeps the window to its rate either way, and to a few frames a second while the
 // window has no focus.
 constexpr int kUnfocusedFramesPerSecond = 15;
+constexpr double kLoadingFrameWaitSeconds = 0.002;
 
 int FramesPerSecond(const RunOptions& options, SDL_Window* window) {
     if (options.framesPerSecond >= 0) return options.framesPerSecond;
@@ -140,8 +141,15 @@ int RunWindow(const RunOptions& options) {
     SDL_Window* window = RenderSystem::Get().GetDevice().GetWindow();
     if (window) SDL_SetWindowResizable(window, SDL_TRUE);
     Input::SetBackend(std::make_unique<SdlInput>());
-    int renderHook =
-        MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); });
+    // Until the scene is first shown the frames hold a loading screen and are not paced, so that
+    // loading goes on as fast as it can. One of them is drawn only when the rasteriser is done
+    // with the last one drawn (waiting a moment for it, which keeps the loop from spinning), or
+    // each would wait for the one before and loading would go at the pace of drawing.
+    bool sceneShown = false, drawn = false;
+    int renderHook = MainLoop::Get().AddHook(LoopPhase::Render, "render", [&] {
+        drawn = sceneShown || RenderSystem::Get().LastFrameDone(kLoadingFrameWaitSeconds);
+        if (drawn) RenderSystem::Get().RenderFrame();
+    });
 
     // Full screen is read from the window each time: a stored resolution may have changed it.
     auto isFullscreen = [window] {
@@ -154,13 +162,12 @@ int RunWindow(const RunOptions& options) {
     Log::InfoF("rollwork", "frames paced to {} a second", framesPerSecond);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
-    bool sceneShown = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         MainLoop::Get().Frame(dt);
-        if (!sceneShown) sceneShown = ReportStartup(frame);
+        if (!sceneShown && drawn) sceneShown = ReportStartup(frame);
         if (Input::quitRequested()) break;
         if (options.stopWhen && options.stopWhen()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
@@ -187,8 +194,6 @@ int RunWindow(const RunOptions& options) {
                                                        : framesPerSecond;
             if (rate != pacer.rate()) pacer.SetRate(rate);
         }
-        // Until the scene is first shown the frames hold only a loading screen: they are not
-        // held back to the display's rate, so the scene is on screen as soon as it can be drawn.
         if (sceneShown) pacer.EndFrame();
     }
     if (!options.screenshot.empty() && !RenderSystem::Get().Screenshot(options.screenshot)) status = 1;

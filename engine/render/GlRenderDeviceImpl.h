@@ -272,6 +272,7 @@ public:
     }
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     bool KeepsLastFrame() const override { return _fbo != 0; }
+    bool LastFrameDone(double maxSeconds) override;
     void KeepNextFrame() override { _keepNextFrame = true; }
 
 private:
