@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/AppSettings.h"
 #include "engine/app/FramePacer.h"
@@ -101,6 +102,8 @@ void ToggleFullscreen(SDL_Window* window, bool fullscreen) {
 // window has no focus.
 constexpr int kUnfocusedFramesPerSecond = 15;
 constexpr double kLoadingFrameWaitSeconds = 0.002;
+constexpr auto kLoadingFrameIdle = std::chrono::microseconds(500);
+using Clock = std::chrono::steady_clock;
 
 int FramesPerSecond(const RunOptions& options, SDL_Window* window) {
     if (options.framesPerSecond >= 0) return options.framesPerSecond;
@@ -142,13 +145,23 @@ int RunWindow(const RunOptions& options) {
     if (window) SDL_SetWindowResizable(window, SDL_TRUE);
     Input::SetBackend(std::make_unique<SdlInput>());
     // Until the scene is first shown the frames hold a loading screen and are not paced, so that
-    // loading goes on as fast as it can. One of them is drawn only when the rasteriser is done
-    // with the last one drawn (waiting a moment for it, which keeps the loop from spinning), or
-    // each would wait for the one before and loading would go at the pace of drawing.
+    // loading goes on as fast as it can. They are drawn at most at the display's rate, and only
+    // when the rasteriser is done with the last one: drawing each (a software rasteriser, or a
+    // synchronous swap, spends about 10 ms on one at 1280x720) would make loading go at the pace
+    // of drawing a cover that hardly changes. A frame left undrawn idles a moment rather than spin.
     bool sceneShown = false, drawn = false;
+    Clock::time_point lastDrawn{};
+    Clock::duration loadingPeriod{};
     int renderHook = MainLoop::Get().AddHook(LoopPhase::Render, "render", [&] {
-        drawn = sceneShown || RenderSystem::Get().LastFrameDone(kLoadingFrameWaitSeconds);
-        if (drawn) RenderSystem::Get().RenderFrame();
+        drawn = sceneShown;
+        if (!drawn) {
+            bool due = Clock::now() - lastDrawn >= loadingPeriod;
+            drawn = due && RenderSystem::Get().LastFrameDone(kLoadingFrameWaitSeconds);
+            if (!due) std::this_thread::sleep_for(kLoadingFrameIdle);
+        }
+        if (!drawn) return;
+        lastDrawn = Clock::now();
+        RenderSystem::Get().RenderFrame();
     });
 
     // Full screen is read from the window each time: a stored resolution may have changed it.
@@ -159,6 +172,9 @@ int RunWindow(const RunOptions& options) {
     int width = ro.width, height = ro.height;
     const int framesPerSecond = FramesPerSecond(options, window);
     FramePacer pacer(framesPerSecond);
+    if (framesPerSecond > 0)
+        loadingPeriod =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
     Log::InfoF("rollwork", "frames paced to {} a second", framesPerSecond);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
