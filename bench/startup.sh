@@ -93,8 +93,12 @@ fi
 mkdir -p "$dir/window/config"
 echo '{"version": 1, "values": {"WindowWidth": {"int": 1280}, "WindowHeight": {"int": 720}}}' \
   > "$dir/window/config/settings.json"
+# A first start, not counted, stores what the game remembers (the resolution, the player): every
+# counted one is a player's next start. The loading frames are not paced (and many when each is
+# quick): the frames asked for reach the stage with a little of play after it.
+SDL_AUDIODRIVER=dummy "$game" --stage 1 --frames 240 --user-dir "$dir/window" > /dev/null 2>&1 || true
 for ((i = 0; i < runs; ++i)); do
-  SDL_AUDIODRIVER=dummy "$game" --stage 1 --frames 60 --user-dir "$dir/window" 2>&1 | grep 'first frame' || true
+  SDL_AUDIODRIVER=dummy "$game" --stage 1 --frames 240 --user-dir "$dir/window" 2>&1 | grep 'first frame' || true
 done > "$dir/frames"
 sed -n 's/.*first frame drawn \([0-9]*\) ms.*/\1000/p' "$dir/frames" | summary |
   sed 's/^/window: exec to the first frame:  /'

@@ -47,6 +47,10 @@ void MainLoop::ResetTime() {
     _fixedAccumulator = 0.0;
 }
 
+void MainLoop::AlignFixedSteps() {
+    _fixedAccumulator = 0.0;
+}
+
 void MainLoop::Frame(float unscaledSeconds) {
     World& world = World::Get();
     float unscaled = std::max(0.0f, unscaledSeconds);

@@ -47,6 +47,10 @@ public:
 
     // Resets clocks and the fixed-step accumulator (tests).
     void ResetTime();
+    // Drops the time left over toward the next fixed step, so that the next one falls a whole step
+    // from now: a stage started here takes its steps at the same moments of its own time however
+    // many frames came before it (a replay plays the same after a boot of any length).
+    void AlignFixedSteps();
 
 private:
     MainLoop() = default;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/AppSettings.h"
 #include "engine/app/FramePacer.h"
@@ -100,6 +101,9 @@ void ToggleFullscreen(SDL_Window* window, bool fullscreen) {
 // it: the pacer keeps the window to its rate either way, and to a few frames a second while the
 // window has no focus.
 constexpr int kUnfocusedFramesPerSecond = 15;
+constexpr double kLoadingFrameWaitSeconds = 0.002;
+constexpr auto kLoadingFrameIdle = std::chrono::microseconds(500);
+using Clock = std::chrono::steady_clock;
 
 int FramesPerSecond(const RunOptions& options, SDL_Window* window) {
     if (options.framesPerSecond >= 0) return options.framesPerSecond;
@@ -140,8 +144,25 @@ int RunWindow(const RunOptions& options) {
     SDL_Window* window = RenderSystem::Get().GetDevice().GetWindow();
     if (window) SDL_SetWindowResizable(window, SDL_TRUE);
     Input::SetBackend(std::make_unique<SdlInput>());
-    int renderHook =
-        MainLoop::Get().AddHook(LoopPhase::Render, "render", [] { RenderSystem::Get().RenderFrame(); });
+    // Until the scene is first shown the frames hold a loading screen and are not paced, so that
+    // loading goes on as fast as it can. They are drawn at most at the display's rate, and only
+    // when the rasteriser is done with the last one: drawing each (a software rasteriser, or a
+    // synchronous swap, spends about 10 ms on one at 1280x720) would make loading go at the pace
+    // of drawing a cover that hardly changes. A frame left undrawn idles a moment rather than spin.
+    bool sceneShown = false, drawn = false;
+    Clock::time_point lastDrawn{};
+    Clock::duration loadingPeriod{};
+    int renderHook = MainLoop::Get().AddHook(LoopPhase::Render, "render", [&] {
+        drawn = sceneShown;
+        if (!drawn) {
+            bool due = Clock::now() - lastDrawn >= loadingPeriod;
+            drawn = due && RenderSystem::Get().LastFrameDone(kLoadingFrameWaitSeconds);
+            if (!due) std::this_thread::sleep_for(kLoadingFrameIdle);
+        }
+        if (!drawn) return;
+        lastDrawn = Clock::now();
+        RenderSystem::Get().RenderFrame();
+    });
 
     // Full screen is read from the window each time: a stored resolution may have changed it.
     auto isFullscreen = [window] {
@@ -151,16 +172,18 @@ int RunWindow(const RunOptions& options) {
     int width = ro.width, height = ro.height;
     const int framesPerSecond = FramesPerSecond(options, window);
     FramePacer pacer(framesPerSecond);
+    if (framesPerSecond > 0)
+        loadingPeriod =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
     Log::InfoF("rollwork", "frames paced to {} a second", framesPerSecond);
     auto last = std::chrono::steady_clock::now();
     int status = 0;
-    bool sceneShown = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         MainLoop::Get().Frame(dt);
-        if (!sceneShown) sceneShown = ReportStartup(frame);
+        if (!sceneShown && drawn) sceneShown = ReportStartup(frame);
         if (Input::quitRequested()) break;
         if (options.stopWhen && options.stopWhen()) break;
         if (AppSettings::backButtonQuits && Input::GetKeyDown(KeyCode::Escape)) break;
@@ -187,8 +210,6 @@ int RunWindow(const RunOptions& options) {
                                                        : framesPerSecond;
             if (rate != pacer.rate()) pacer.SetRate(rate);
         }
-        // Until the scene is first shown the frames hold only a loading screen: they are not
-        // held back to the display's rate, so the scene is on screen as soon as it can be drawn.
         if (sceneShown) pacer.EndFrame();
     }
     if (!options.screenshot.empty() && !RenderSystem::Get().Screenshot(options.screenshot)) status = 1;

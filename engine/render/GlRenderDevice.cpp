@@ -54,6 +54,7 @@ void GlRenderDevice::Init() {
 }
 
 void GlRenderDevice::Shutdown() {
+    WaitForFrameBefore();
     RenderResource::RemoveReleaseList(&_released);
     for (auto& [id, m] : _meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -111,6 +112,7 @@ void GlRenderDevice::CreateTargets() {
 void GlRenderDevice::Render(const FrameDescription& frame) {
     _context->MakeCurrent();
     ProgramBinaries::SetFolder(_programFolder);  // the programs linked in this frame are this device's
+    WaitForFrameBefore();
     _stats = {};
     _nextSlot = 0;
     FreeReleased();
@@ -180,12 +182,14 @@ void GlRenderDevice::Present() {
     _context->MakeCurrent();
     if (!_fbo) {
         _context->SwapBuffers();
+        MarkFrameSent();
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     _context->SwapBuffers();
+    MarkFrameSent();
 }
 
 }  // namespace gldevice

@@ -273,6 +273,7 @@ public:
     }
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     bool KeepsLastFrame() const override { return _fbo != 0; }
+    bool LastFrameDone(double maxSeconds) override;
     void KeepNextFrame() override { _keepNextFrame = true; }
 
 private:
@@ -308,6 +309,9 @@ private:
     std::uint32_t FrameFeatures(const FrameDescription& frame) const;
     // In a frame that showed none of its items: their GPU copies and programs, within a budget.
     void PrepareUnseen(const FrameDescription& frame);
+    // At most one window frame queued in the rasteriser: the wait before drawing, the mark after.
+    void WaitForFrameBefore();
+    void MarkFrameSent();
     void BindMaterial(const Program& p, const Material& m, const Texture2D* overrideTexture);
     void DrawSky(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
     void DrawLines(const FrameDescription& frame, const CameraView& camera, const PassState& pass);
@@ -410,6 +414,7 @@ private:
     const PassState* _pass = nullptr;
     bool _reportedError = false;
     std::uint64_t _framesRendered = 0;
+    GLsync _frameInFlight = nullptr;  // the last window frame sent, until it is waited for
 };
 
 }  // namespace gldevice

@@ -61,6 +61,9 @@ public:
     virtual void Present() {}
     // Waits until the GPU has finished the frame (benchmarks; drawing is otherwise asynchronous).
     virtual void Finish() {}
+    // Whether the last frame shown is finished, waiting at most `maxSeconds` for it (a window's
+    // frames only; other back ends are always done).
+    virtual bool LastFrameDone(double /*maxSeconds*/) { return true; }
     // The last drawn frame, RGBA, rows top first. False when the back end has no pixels.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     // False when the last frame went straight to a window and cannot be read back; then

@@ -27,6 +27,10 @@ public:
     // Writes the last drawn frame as a PNG; false (with an error line) when there is none.
     bool Screenshot(const std::string& path);
 
+    // Whether the last frame shown is finished, waiting at most `maxSeconds`: a frame drawn
+    // before then would first wait for it.
+    bool LastFrameDone(double maxSeconds) { return _device->LastFrameDone(maxSeconds); }
+
     int GetDrawCallCount() const { return _device->GetStats().drawCalls; }
     const RenderStats& GetStats() const { return _device->GetStats(); }
     // The frame description of the last RenderFrame (for tests and tools).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/app/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -110,6 +111,9 @@ engine::Routine StageManager::Enter(const StageConfig* stage, bool nextStage, bo
     // Every play of a stage draws the same random numbers, whatever was played before: the same
     // input gives the same play, and a replay repeats it.
     SeedPlayRandom(stage ? stage->id : 0);
+    // And its fixed steps count from its entry, not from the boot: however many frames came
+    // before, the same input plays the same.
+    engine::MainLoop::Get().AlignFixedSteps();
     startTime = endTime = Clock::now();
     startTP2 = endTP2 = engine::Time::unscaledTime;
     // Our own addition: a stage plays its loop (the music switch governs it; Exit stops it).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,29 @@ TEST_F(Loop, PhasesRunInOrderWithAsManyFixedStepsAsTimeHolds) {
     g_calls.clear();
     loop.Frame(0.015f);  // 0.005 + 0.015 = one step
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "fixed"), 1);
+}
+
+TEST_F(Loop, AfterAligningTheFixedStepsFallTheSameHoweverManyFramesCameBefore) {
+    GameObject::Create("o")->AddComponent<Stepper>();
+    MainLoop& loop = MainLoop::Get();
+    // Frames of 1/60 s against steps of 0.02 s: the time carried over differs with the number of
+    // frames before (six phases), and so, without aligning, does the frame of each step after.
+    auto stepsPerFrameAfter = [&](int framesBefore) {
+        loop.ResetTime();
+        for (int i = 0; i < framesBefore; ++i) loop.Frame(1.0f / 60.0f);
+        loop.AlignFixedSteps();
+        std::vector<long> steps;
+        for (int i = 0; i < 30; ++i) {
+            g_calls.clear();
+            loop.Frame(1.0f / 60.0f);
+            steps.push_back(std::count(g_calls.begin(), g_calls.end(), "fixed"));
+        }
+        return steps;
+    };
+    const std::vector<long> first = stepsPerFrameAfter(0);
+    EXPECT_EQ(first[0], 0) << "the first step falls a whole step after aligning";
+    EXPECT_EQ(std::accumulate(first.begin(), first.end(), 0L), 25) << "30 frames of 1/60 s hold 25 steps";
+    for (int before = 1; before <= 6; ++before) EXPECT_EQ(stepsPerFrameAfter(before), first) << before;
 }
 
 TEST_F(Loop, TimeScaleZeroStopsFrameTimeAndFixedStepsButNotUnscaledTime) {
