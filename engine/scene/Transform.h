@@ -4,6 +4,7 @@
 // a positive rotation about an axis turns clockwise when looking along the axis.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -101,7 +102,12 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
+    // The inverse of _localToWorld, made on first use and kept while the transform stays put: a
+    // child placed in world space (a ball read back from physics every step) asks its parent for
+    // it each time. Only transforms asked for it carry one.
+    mutable std::unique_ptr<glm::mat4> _worldToLocal;
     mutable bool _dirty = true;
+    mutable bool _inverseValid = false;  // never while _dirty
     unsigned _localVersion = 0;
 };
 
@@ -109,5 +115,7 @@ private:
 // read back in 0-360.
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
+// The y of EulerFromQuat alone (a heading), at a third of the cost.
+float EulerYFromQuat(const glm::quat& q);
 
 }  // namespace engine

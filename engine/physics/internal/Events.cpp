@@ -46,8 +46,8 @@ void WorldImpl::ReadBack() {
         if ((!b.kinematic && body->isActive()) || b.kinematicMove) b.boundsStale = anyBoundsStale = true;
     }
     // Triggers carried by a body follow it.
-    for (auto& c : colliders) {
-        if (!c->collider || c->role != ColliderRecord::Role::Trigger || !c->owner) continue;
+    for (ColliderRecord* c : triggers) {
+        if (!c->collider || !c->owner) continue;
         Transform* t = c->transform;
         if (!t->hasChanged) continue;
         PlaceStandalone(*c);
@@ -79,23 +79,23 @@ void WorldImpl::FindTriggerPairs() {
     bool anyTrigger = false;
     for (auto& b : bodies)
         if (b->rb && b->inWorld) movers.push_back(b->body.get());
-    for (auto& c : colliders)
-        if (c->role == ColliderRecord::Role::Trigger && c->inWorld && c->collider) {
+    for (ColliderRecord* c : triggers)
+        if (c->inWorld && c->collider) {
             anyTrigger = true;
             if (c->owner) movers.push_back(c->object.get());
         }
     if (!anyTrigger) return;
     RefreshBounds();
     constexpr std::size_t kFewMovers = 64;
-    for (auto& tp : colliders) {
-        ColliderRecord* trigger = tp.get();
-        if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider)
-            continue;
+    for (ColliderRecord* trigger : triggers) {
+        if (!trigger->inWorld || !trigger->collider) continue;
         btCollisionObject* object = trigger->object.get();
         candidates.clear();
-        if (!trigger->owner && movers.size() <= kFewMovers)
-            CollectCandidatesAmong(*object, movers, candidates);
-        else
+        if (!trigger->owner && movers.size() <= kFewMovers) {
+            btVector3 mn, mx;
+            BoundsOf(*trigger, mn, mx);
+            CollectCandidatesAmong(mn, mx, movers, candidates);
+        } else
             CollectCandidates(*object, candidates);
         int layer = trigger->layer;
         for (const btCollisionObject* o : candidates) {
