@@ -179,11 +179,20 @@ void Transform::SetAsLastSibling() {
 
 // Placement
 
+namespace {
+unsigned g_mirroredChanges = 0;
+}  // namespace
+
+unsigned Transform::mirroredChanges() {
+    return g_mirroredChanges;
+}
+
 void Transform::MarkDirty() {
     // A dirty transform's descendants are all dirty already, unless someone cleared hasChanged.
     if (_dirty && hasChanged) return;
     _dirty = true;
     _inverseValid = false;
+    if (_mirrored && !hasChanged) ++g_mirroredChanges;
     hasChanged = true;
     for (Transform* c : _children) c->MarkDirty();
 }

@@ -81,6 +81,12 @@ public:
     // Set whenever this transform or an ancestor changes; whoever mirrors transforms (physics)
     // clears it after reading.
     bool hasChanged = true;
+    // Marks this transform as one a mirror reads (for good: the mark costs nothing to keep).
+    void MarkMirrored() { _mirrored = true; }
+    // Counts hasChanged turning from false to true on marked transforms. A mirror that cleared
+    // all of its transforms and finds the count as it left it knows that none of them changed,
+    // without looking at each.
+    static unsigned mirroredChanges();
     // Counts changes to this transform's own local values (not its parents').
     unsigned localVersion() const { return _localVersion; }
 
@@ -108,6 +114,7 @@ private:
     mutable std::unique_ptr<glm::mat4> _worldToLocal;
     mutable bool _dirty = true;
     mutable bool _inverseValid = false;  // never while _dirty
+    bool _mirrored = false;
     unsigned _localVersion = 0;
 };
 

@@ -23,6 +23,8 @@ bool SameOwner(const ColliderRecord* a, const ColliderRecord* b) {
 }  // namespace
 
 void WorldImpl::ReadBack() {
+    unsigned changesBefore = Transform::mirroredChanges();
+    unsigned cleared = 0;  // transforms this read-back moved and then marked as read again
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.rb || !b.body) continue;
@@ -52,13 +54,27 @@ void WorldImpl::ReadBack() {
         if (!t->hasChanged) continue;
         PlaceStandalone(*c);
         t->hasChanged = false;
+        ++cleared;
     }
     // Written by us, so not teleports: the body and the colliders that moved with it.
+    auto markRead = [&cleared](Transform* t) {
+        if (!t->hasChanged) return;
+        t->hasChanged = false;
+        ++cleared;
+    };
     for (auto& bp : bodies) {
         if (!bp->written) continue;
-        bp->transform->hasChanged = false;
-        for (ColliderRecord* c : bp->children) c->transform->hasChanged = false;
+        markRead(bp->transform);
+        for (ColliderRecord* c : bp->children) markRead(c->transform);
     }
+    // The push left every record's transform unchanged. When each change this read-back made was
+    // to one it has just marked read again, that still holds and the next push can trust the count.
+    // Anything else moved with the bodies (a child collider left out of its body, a child body)
+    // makes the next push look at every transform.
+    if (transformsClean && Transform::mirroredChanges() - changesBefore == cleared)
+        mirroredChangesSeen = Transform::mirroredChanges();
+    else
+        transformsClean = false;
 }
 
 void WorldImpl::RefreshBounds() {

@@ -103,7 +103,7 @@ void WorldImpl::PlaceStandalone(ColliderRecord& c) {
 void WorldImpl::SyncCollider(ColliderRecord& c) {
     Collider* col = c.collider;
     Transform* t = c.transform;
-    bool changed = t->hasChanged;
+    bool changed = checkTransforms && t->hasChanged;
     // A collider whose placement is not finite keeps what Bullet has until it is finite again. A bad
     // pose of a body's own object is the body's to report, so that the object gets one line.
     if ((changed || c.dirty || c.refused) && !IsFinitePlacement(*t)) {
@@ -447,6 +447,7 @@ void WorldImpl::Push(float dt) {
             return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
         });
     }
+    checkTransforms = ownersDirty || !transformsClean || Transform::mirroredChanges() != mirroredChangesSeen;
     checkLayers = ownersDirty || GameObject::layerChanges() != objectLayerChanges;
     objectLayerChanges = GameObject::layerChanges();
     triggers.clear();
@@ -473,10 +474,13 @@ void WorldImpl::Push(float dt) {
     WakeAroundMoved();
     // The scene graph is consumed.
     // (Written only where set: most transforms are unchanged, and a store would dirty their line.)
-    for (auto& c : colliders)
-        if (c->transform->hasChanged) c->transform->hasChanged = false;
+    if (checkTransforms)
+        for (auto& c : colliders)
+            if (c->transform->hasChanged) c->transform->hasChanged = false;
     for (auto& b : bodies)
         if (b->transform->hasChanged) b->transform->hasChanged = false;
+    transformsClean = true;
+    mirroredChangesSeen = Transform::mirroredChanges();
 }
 
 void WorldImpl::Simulate(float dt) {

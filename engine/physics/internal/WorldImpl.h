@@ -257,6 +257,12 @@ struct WorldImpl {
     // changed its layer and the push need not look.
     unsigned objectLayerChanges = 0;
     bool checkLayers = true;  // this push: look at every collider's layer
+    // Transform::mirroredChanges() when every record's transform was last known unchanged (at the
+    // end of a push, or of a read-back that cleared all it moved), valid while transformsClean.
+    // While the count stays, no collider moved and the push need not look at each transform.
+    unsigned mirroredChangesSeen = 0;
+    bool transformsClean = false;
+    bool checkTransforms = true;  // this push: look at every collider's transform
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool inEvents = false;

@@ -56,11 +56,26 @@ TEST_F(TransformPlacement, WorldWritesFollowAParentThatMovedSinceTheLastWrite) {
         std::function<void(TransformPlacement&)> change;
     };
     Case cases[] = {
-        {"parent moved", [](TransformPlacement& t) { t.middle->SetLocalPosition({5, 5, 5}); }},
-        {"parent turned", [](TransformPlacement& t) { t.middle->SetLocalEulerAngles({40, 0, 0}); }},
-        {"parent scaled", [](TransformPlacement& t) { t.middle->SetLocalScale({3, 3, 0.25f}); }},
-        {"grandparent moved", [](TransformPlacement& t) { t.top->SetPosition({-9, 1, 4}); }},
-        {"grandparent turned", [](TransformPlacement& t) { t.top->SetEulerAngles({0, 0, 75}); }},
+        {"parent moved",
+         [](TransformPlacement& t) {
+             t.middle->SetLocalPosition({5, 5, 5});
+         }},
+        {"parent turned",
+         [](TransformPlacement& t) {
+             t.middle->SetLocalEulerAngles({40, 0, 0});
+         }},
+        {"parent scaled",
+         [](TransformPlacement& t) {
+             t.middle->SetLocalScale({3, 3, 0.25f});
+         }},
+        {"grandparent moved",
+         [](TransformPlacement& t) {
+             t.top->SetPosition({-9, 1, 4});
+         }},
+        {"grandparent turned",
+         [](TransformPlacement& t) {
+             t.top->SetEulerAngles({0, 0, 75});
+         }},
         {"parent reparented", [](TransformPlacement& t) { t.middle->SetParent(nullptr, false); }},
     };
     const glm::vec3 target(2.5f, -1.0f, 6.0f);
