@@ -5,6 +5,7 @@
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/WorldImpl.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -70,6 +71,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     auto r = _impl->TakeBodyRecord();
     r->rb = rb;
     r->transform = rb->transform();
+    r->transform->MarkMirrored();
     r->order = _impl->nextOrder++;
     rb->_record = r.get();
     _impl->bodies.push_back(std::move(r));
@@ -90,6 +92,7 @@ void PhysicsWorld::Add(Collider* c) {
     auto r = _impl->TakeColliderRecord();
     r->collider = c;
     r->transform = c->transform();
+    r->transform->MarkMirrored();
     r->order = _impl->nextOrder++;
     c->_record = r.get();
     _impl->colliders.push_back(std::move(r));

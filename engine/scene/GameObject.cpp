@@ -14,6 +14,21 @@ GameObject::GameObject(std::string name) : _name(std::move(name)) {
     _components.emplace_back(_transform);
 }
 
+namespace {
+unsigned g_layerChanges = 0;
+}  // namespace
+
+void GameObject::SetLayer(int layer) {
+    layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (layer == _layer) return;
+    _layer = layer;
+    ++g_layerChanges;
+}
+
+unsigned GameObject::layerChanges() {
+    return g_layerChanges;
+}
+
 GameObject::~GameObject() {
     // Children go first; their destructors take them out of our child list.
     while (!_transform->_children.empty()) {

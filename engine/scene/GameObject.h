@@ -32,7 +32,10 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void SetLayer(int layer);
+    // Counts layer changes of all objects: whoever mirrors layers (physics) and finds the count as
+    // it left it knows that no object changed its layer meanwhile.
+    static unsigned layerChanges();
 
     bool activeSelf() const { return _activeSelf; }
     // Active itself, every ancestor active, and in a live scene (not a template held by assets).

@@ -35,21 +35,33 @@ glm::quat QuatFromEuler(const glm::vec3& d) {
     return qy * qx * qz;
 }
 
+namespace {
+// The heading of a rotation matrix, as EulerFromQuat reads it (in radians): shared so that the
+// heading alone is always exactly the y of the three angles.
+float HeadingOf(const glm::mat3& m, float sx) {
+    auto R = [&](int row, int col) { return m[col][row]; };
+    return std::fabs(sx) > 0.99999f ? std::atan2(-R(2, 0), R(0, 0)) : std::atan2(R(0, 2), R(2, 2));
+}
+}  // namespace
+
 glm::vec3 EulerFromQuat(const glm::quat& q) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto R = [&](int row, int col) { return m[col][row]; };
     float sx = -R(1, 2);
-    float x, y, z;
+    float x, y = HeadingOf(m, sx), z;
     if (std::fabs(sx) > 0.99999f) {
         x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-R(2, 0), R(0, 0));
         z = 0.0f;
     } else {
         x = std::asin(sx);
-        y = std::atan2(R(0, 2), R(2, 2));
         z = std::atan2(R(1, 0), R(1, 1));
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+float EulerYFromQuat(const glm::quat& q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    return Wrap360(glm::degrees(HeadingOf(m, -m[2][1])));
 }
 
 // Hierarchy
@@ -167,10 +179,20 @@ void Transform::SetAsLastSibling() {
 
 // Placement
 
+namespace {
+unsigned g_mirroredChanges = 0;
+}  // namespace
+
+unsigned Transform::mirroredChanges() {
+    return g_mirroredChanges;
+}
+
 void Transform::MarkDirty() {
     // A dirty transform's descendants are all dirty already, unless someone cleared hasChanged.
     if (_dirty && hasChanged) return;
     _dirty = true;
+    _inverseValid = false;
+    if (_mirrored && !hasChanged) ++g_mirroredChanges;
     hasChanged = true;
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -201,8 +223,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
+        // Translation times rotation times scale, written out: the rotation's columns scaled and
+        // the position as the last column (two full 4x4 products would give the same figures).
+        glm::mat4 local = glm::mat4_cast(_localRotation);
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = glm::vec4(_localPosition, 1.0f);
         _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
         _dirty = false;
     }
@@ -210,11 +237,23 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const glm::mat4& m = localToWorldMatrix();
+    if (!_inverseValid) {
+        if (!_worldToLocal) _worldToLocal = std::make_unique<glm::mat4>();
+        *_worldToLocal = glm::inverse(m);
+        _inverseValid = true;
+    }
+    return *_worldToLocal;
 }
 
 glm::vec3 Transform::position() const {
-    return glm::vec3(localToWorldMatrix()[3]);
+    if (!_dirty) return glm::vec3(_localToWorld[3]);
+    // Asked of a transform just moved (a camera placing itself, then looking at its target): the
+    // last column of the world matrix without building the rest of it, summed in the order the
+    // full product sums it.
+    if (!_parent) return _localPosition;
+    const glm::mat4& p = _parent->localToWorldMatrix();
+    return glm::vec3(p[0] * _localPosition.x + p[1] * _localPosition.y + p[2] * _localPosition.z + p[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

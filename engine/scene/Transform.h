@@ -4,6 +4,7 @@
 // a positive rotation about an axis turns clockwise when looking along the axis.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,12 @@ public:
     // Set whenever this transform or an ancestor changes; whoever mirrors transforms (physics)
     // clears it after reading.
     bool hasChanged = true;
+    // Marks this transform as one a mirror reads (for good: the mark costs nothing to keep).
+    void MarkMirrored() { _mirrored = true; }
+    // Counts hasChanged turning from false to true on marked transforms. A mirror that cleared
+    // all of its transforms and finds the count as it left it knows that none of them changed,
+    // without looking at each.
+    static unsigned mirroredChanges();
     // Counts changes to this transform's own local values (not its parents').
     unsigned localVersion() const { return _localVersion; }
 
@@ -101,7 +108,13 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
+    // The inverse of _localToWorld, made on first use and kept while the transform stays put: a
+    // child placed in world space (a ball read back from physics every step) asks its parent for
+    // it each time. Only transforms asked for it carry one.
+    mutable std::unique_ptr<glm::mat4> _worldToLocal;
     mutable bool _dirty = true;
+    mutable bool _inverseValid = false;  // never while _dirty
+    bool _mirrored = false;
     unsigned _localVersion = 0;
 };
 
@@ -109,5 +122,7 @@ private:
 // read back in 0-360.
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
+// The y of EulerFromQuat alone (a heading), at a third of the cost.
+float EulerYFromQuat(const glm::quat& q);
 
 }  // namespace engine

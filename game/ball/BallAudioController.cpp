@@ -37,7 +37,8 @@ glm::vec3 Direction(const glm::vec3& v) {
 }  // namespace
 
 glm::vec3 BallAudioController::Velocity() const {
-    auto* body = gameObject()->GetComponent<engine::Rigidbody>();
+    engine::Rigidbody* body = _body.Get();
+    if (!body) _body = body = gameObject()->GetComponent<engine::Rigidbody>();
     return body ? body->velocity() : glm::vec3(0.0f);
 }
 

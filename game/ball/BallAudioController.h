@@ -13,6 +13,7 @@
 
 namespace engine {
 class AudioClip;
+class Rigidbody;
 struct Collision;
 }  // namespace engine
 
@@ -48,6 +49,9 @@ private:
     bool Choose(const engine::Collision& collision, Kind kind,
                 std::shared_ptr<engine::AudioClip>& clip) const;
     glm::vec3 Velocity() const;
+    // The ball's body, found once: the rolling test asks for its velocity on every contact of
+    // every step.
+    mutable engine::Ref<engine::Rigidbody> _body;
 };
 
 }  // namespace game

@@ -56,7 +56,8 @@ void BallController::UpdateControl() {
     glm::vec2 direction = stage.forceDirection;
     if (glm::dot(direction, direction) <= 0.000001f) return;
     float yaw = 0.0f;
-    if (engine::Camera* cam = stage.currentCamera()) yaw = cam->transform()->eulerAngles().y;
+    if (engine::Camera* cam = stage.currentCamera())
+        yaw = engine::EulerYFromQuat(cam->transform()->rotation());
     float a = stage.forceAngle - yaw * static_cast<float>(M_PI) / 180.0f;
     if (BallEntity* ball = stage.currentBall())
         ball->AddForce(glm::vec3(std::cos(a), 0.0f, std::sin(a)) * glm::length(direction));

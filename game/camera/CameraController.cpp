@@ -74,7 +74,9 @@ engine::Transform* CameraController::FollowedTransform() {
     if (follow) {
         BallEntity* ball = IStagePlay::HasInstance() ? IStagePlay::inst().currentBall() : nullptr;
         if (!ball) return nullptr;
-        _targetTs = ball->transform();
+        engine::Transform* target = ball->transform();
+        _targetTs = target;
+        return target;
     }
     return _targetTs.Get();
 }

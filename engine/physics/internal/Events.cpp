@@ -23,6 +23,8 @@ bool SameOwner(const ColliderRecord* a, const ColliderRecord* b) {
 }  // namespace
 
 void WorldImpl::ReadBack() {
+    unsigned changesBefore = Transform::mirroredChanges();
+    unsigned cleared = 0;  // transforms this read-back moved and then marked as read again
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.rb || !b.body) continue;
@@ -46,19 +48,33 @@ void WorldImpl::ReadBack() {
         if ((!b.kinematic && body->isActive()) || b.kinematicMove) b.boundsStale = anyBoundsStale = true;
     }
     // Triggers carried by a body follow it.
-    for (auto& c : colliders) {
-        if (!c->collider || c->role != ColliderRecord::Role::Trigger || !c->owner) continue;
+    for (ColliderRecord* c : triggers) {
+        if (!c->collider || !c->owner) continue;
         Transform* t = c->transform;
         if (!t->hasChanged) continue;
         PlaceStandalone(*c);
         t->hasChanged = false;
+        ++cleared;
     }
     // Written by us, so not teleports: the body and the colliders that moved with it.
+    auto markRead = [&cleared](Transform* t) {
+        if (!t->hasChanged) return;
+        t->hasChanged = false;
+        ++cleared;
+    };
     for (auto& bp : bodies) {
         if (!bp->written) continue;
-        bp->transform->hasChanged = false;
-        for (ColliderRecord* c : bp->children) c->transform->hasChanged = false;
+        markRead(bp->transform);
+        for (ColliderRecord* c : bp->children) markRead(c->transform);
     }
+    // The push left every record's transform unchanged. When each change this read-back made was
+    // to one it has just marked read again, that still holds and the next push can trust the count.
+    // Anything else moved with the bodies (a child collider left out of its body, a child body)
+    // makes the next push look at every transform.
+    if (transformsClean && Transform::mirroredChanges() - changesBefore == cleared)
+        mirroredChangesSeen = Transform::mirroredChanges();
+    else
+        transformsClean = false;
 }
 
 void WorldImpl::RefreshBounds() {
@@ -79,23 +95,23 @@ void WorldImpl::FindTriggerPairs() {
     bool anyTrigger = false;
     for (auto& b : bodies)
         if (b->rb && b->inWorld) movers.push_back(b->body.get());
-    for (auto& c : colliders)
-        if (c->role == ColliderRecord::Role::Trigger && c->inWorld && c->collider) {
+    for (ColliderRecord* c : triggers)
+        if (c->inWorld && c->collider) {
             anyTrigger = true;
             if (c->owner) movers.push_back(c->object.get());
         }
     if (!anyTrigger) return;
     RefreshBounds();
     constexpr std::size_t kFewMovers = 64;
-    for (auto& tp : colliders) {
-        ColliderRecord* trigger = tp.get();
-        if (trigger->role != ColliderRecord::Role::Trigger || !trigger->inWorld || !trigger->collider)
-            continue;
+    for (ColliderRecord* trigger : triggers) {
+        if (!trigger->inWorld || !trigger->collider) continue;
         btCollisionObject* object = trigger->object.get();
         candidates.clear();
-        if (!trigger->owner && movers.size() <= kFewMovers)
-            CollectCandidatesAmong(*object, movers, candidates);
-        else
+        if (!trigger->owner && movers.size() <= kFewMovers) {
+            btVector3 mn, mx;
+            BoundsOf(*trigger, mn, mx);
+            CollectCandidatesAmong(mn, mx, movers, candidates);
+        } else
             CollectCandidates(*object, candidates);
         int layer = trigger->layer;
         for (const btCollisionObject* o : candidates) {

@@ -49,11 +49,18 @@ void WorldImpl::CollectCandidates(const btCollisionObject& object,
     broadphase->aabbTest(mn, mx, collect);
 }
 
-void WorldImpl::CollectCandidatesAmong(const btCollisionObject& object,
+void WorldImpl::BoundsOf(ColliderRecord& c, btVector3& min, btVector3& max) const {
+    if (!c.boundsKnown) {
+        c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), c.boundsMin, c.boundsMax);
+        c.boundsKnown = true;
+    }
+    min = c.boundsMin;
+    max = c.boundsMax;
+}
+
+void WorldImpl::CollectCandidatesAmong(const btVector3& mn, const btVector3& mx,
                                        const std::vector<const btCollisionObject*>& among,
                                        std::vector<const btCollisionObject*>& out) const {
-    btVector3 mn, mx;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), mn, mx);
     for (const btCollisionObject* o : among) {
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy && TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax)) out.push_back(o);

@@ -67,6 +67,7 @@ BodyRecord* WorldImpl::FindOwner(const ColliderRecord& c) const {
 
 void WorldImpl::RebuildStandalone(ColliderRecord& c) {
     RemoveObjectFromWorld(c);
+    c.boundsKnown = false;
     BuildColliderShape(c, false);
     c.dirty = false;
     if (c.excluded) return;
@@ -83,6 +84,7 @@ void WorldImpl::RebuildStandalone(ColliderRecord& c) {
     c.object->setRestitution(c.material.bounciness);
     c.object->setUserIndex2(static_cast<int>(1u << c.layer));
     c.object->setWorldTransform(ColliderPose(*c.collider, c.shape.center));
+    c.boundsKnown = false;
     c.object->setUserIndex3(steps);
     anyMoved = true;
     AddObjectToWorld(c);
@@ -91,6 +93,7 @@ void WorldImpl::RebuildStandalone(ColliderRecord& c) {
 void WorldImpl::PlaceStandalone(ColliderRecord& c) {
     if (!c.object || c.excluded) return;
     c.object->setWorldTransform(ColliderPose(*c.collider, c.shape.center));
+    c.boundsKnown = false;
     c.object->setUserIndex3(steps);
     anyMoved = true;
     if (c.inWorld) world->updateSingleAabb(c.object.get());
@@ -100,7 +103,7 @@ void WorldImpl::PlaceStandalone(ColliderRecord& c) {
 void WorldImpl::SyncCollider(ColliderRecord& c) {
     Collider* col = c.collider;
     Transform* t = c.transform;
-    bool changed = t->hasChanged;
+    bool changed = checkTransforms && t->hasChanged;
     // A collider whose placement is not finite keeps what Bullet has until it is finite again. A bad
     // pose of a body's own object is the body's to report, so that the object gets one line.
     if ((changed || c.dirty || c.refused) && !IsFinitePlacement(*t)) {
@@ -145,7 +148,7 @@ void WorldImpl::SyncCollider(ColliderRecord& c) {
             c.dirty = true;
         }
     }
-    int layer = col->gameObject()->layer();
+    int layer = checkLayers || c.dirty ? col->gameObject()->layer() : c.layer;
     if (layer != c.layer) {
         c.layer = layer;
         if (c.object) c.object->setUserIndex2(static_cast<int>(1u << layer));
@@ -444,7 +447,14 @@ void WorldImpl::Push(float dt) {
             return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
         });
     }
-    for (auto& c : colliders) SyncCollider(*c);
+    checkTransforms = ownersDirty || !transformsClean || Transform::mirroredChanges() != mirroredChangesSeen;
+    checkLayers = ownersDirty || GameObject::layerChanges() != objectLayerChanges;
+    objectLayerChanges = GameObject::layerChanges();
+    triggers.clear();
+    for (auto& c : colliders) {
+        SyncCollider(*c);
+        if (c->role == ColliderRecord::Role::Trigger) triggers.push_back(c.get());
+    }
     ownersDirty = false;
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;
@@ -463,8 +473,14 @@ void WorldImpl::Push(float dt) {
     BuildJoints();
     WakeAroundMoved();
     // The scene graph is consumed.
-    for (auto& c : colliders) c->transform->hasChanged = false;
-    for (auto& b : bodies) b->transform->hasChanged = false;
+    // (Written only where set: most transforms are unchanged, and a store would dirty their line.)
+    if (checkTransforms)
+        for (auto& c : colliders)
+            if (c->transform->hasChanged) c->transform->hasChanged = false;
+    for (auto& b : bodies)
+        if (b->transform->hasChanged) b->transform->hasChanged = false;
+    transformsClean = true;
+    mirroredChangesSeen = Transform::mirroredChanges();
 }
 
 void WorldImpl::Simulate(float dt) {

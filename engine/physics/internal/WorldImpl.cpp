@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <LinearMath/btQuickprof.h>
 
 #include <algorithm>
 
@@ -69,7 +70,16 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 }
 }  // namespace
 
+namespace {
+// Bullet as packaged times every phase of its step for its own profiler (two clock reads and a
+// tree walk per phase), which nothing here reads: about a fiftieth of a stage's step.
+void NoProfileZoneEnter(const char*) {}
+void NoProfileZoneLeave() {}
+}  // namespace
+
 WorldImpl::WorldImpl() {
+    btSetCustomEnterProfileZoneFunc(&NoProfileZoneEnter);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileZoneLeave);
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCompoundChildShapePairCallback = &ChildPairCollides;

@@ -45,14 +45,18 @@ enum ObjectKind : int { KindBody = 1, KindCollider = 2, KindQuery = 3 };
 
 struct BodyRecord;
 
-struct ColliderRecord {
+// What every push compares (the collider, its transform, its built shape, layer and material)
+// comes first, in the record's first two cache lines: a collider that did not change costs the
+// push as few lines as can be.
+struct alignas(64) ColliderRecord {
     Collider* collider = nullptr;    // null once the component left the simulation
     Transform* transform = nullptr;  // the collider's, kept: read for every collider every step
-    std::uint32_t order = 0;         // enable order: the deterministic key of pairs and results
     BodyRecord* owner = nullptr;     // nearest live body at or above the collider's object
+    std::uint32_t order = 0;         // enable order: the deterministic key of pairs and results
     enum class Role { None, Child, Static, Trigger } role = Role::None;
     bool dirty = true;             // shape or role to rebuild
     bool excluded = true;          // not in the simulation (zero scale, empty mesh)
+    bool refused = false;          // its placement is not finite: left as it was (and said once)
     ColliderShape shape;           // as built
     glm::vec3 scale{1.0f};         // world scale as built
     bool builtForDynamic = false;  // mesh built as a hull for a dynamic body
@@ -71,7 +75,10 @@ struct ColliderRecord {
     int childIndex = -1;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool refused = false;  // its placement is not finite: left as it was (and said once)
+    // Static and trigger roles: the object's exact bounds, kept from the trigger pass of one step
+    // to the next until the object is placed or rebuilt (a trigger of the scenery never is).
+    bool boundsKnown = false;
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     // What the event pass learnt of it, valid while the pass's stamp has not moved (see
     // WorldImpl::eventStamp): alive, and the events no component of its objects answers.
     std::uint64_t knownAtStamp = 0;
@@ -206,9 +213,11 @@ struct WorldImpl {
     void CollectCandidates(const btCollisionObject& object, std::vector<const btCollisionObject*>& out) const;
     // The same from a short list instead of the whole broadphase (each object's bounds as the
     // broadphase has them): for a trigger that only things with a body can touch.
-    void CollectCandidatesAmong(const btCollisionObject& object,
+    void CollectCandidatesAmong(const btVector3& min, const btVector3& max,
                                 const std::vector<const btCollisionObject*>& among,
                                 std::vector<const btCollisionObject*>& out) const;
+    // A standalone collider's exact bounds (see ColliderRecord::boundsKnown).
+    void BoundsOf(ColliderRecord& c, btVector3& min, btVector3& max) const;
     void CollectTouched(btCollisionObject& probe, const btCollisionObject& other,
                         std::vector<ColliderRecord*>& out) const;
 
@@ -244,6 +253,16 @@ struct WorldImpl {
     bool anyMoved = false;
     bool anyBoundsStale = false;
     unsigned layerVersion = 0;
+    // GameObject::layerChanges() as the last push left it: while it stays, no collider's object
+    // changed its layer and the push need not look.
+    unsigned objectLayerChanges = 0;
+    bool checkLayers = true;  // this push: look at every collider's layer
+    // Transform::mirroredChanges() when every record's transform was last known unchanged (at the
+    // end of a push, or of a read-back that cleared all it moved), valid while transformsClean.
+    // While the count stays, no collider moved and the push need not look at each transform.
+    unsigned mirroredChangesSeen = 0;
+    bool transformsClean = false;
+    bool checkTransforms = true;  // this push: look at every collider's transform
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool inEvents = false;
@@ -258,6 +277,10 @@ struct WorldImpl {
     std::vector<PairContact> contacts;
     std::vector<const btCollisionObject*> candidates;
     std::vector<const btCollisionObject*> movers;  // this step's objects that carry a body
+    // This step's trigger colliders, in enable order, gathered by the push (nothing joins or leaves
+    // the simulation between the push and the events): the read-back and the trigger pass visit
+    // only these instead of every collider.
+    std::vector<ColliderRecord*> triggers;
     std::vector<ColliderRecord*> touched;
     std::vector<ColliderRecord*> rebuildChildren;  // RebuildBody's copy of a body's children
     Collision collision;

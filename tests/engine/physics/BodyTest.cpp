@@ -220,6 +220,27 @@ TEST_F(PhysicsTest, ZeroScaleKeepsAColliderOutUntilItIsNonZero) {
     EXPECT_NEAR(mx.x - mn.x, 1.0f, 0.01f);
 }
 
+// A body's collider left out of it (zero scale) still moves with it, unseen by the step's
+// read-back: scaled up after the body has fallen, it joins where the body took it.
+TEST_F(PhysicsTest, AColliderLeftOutOfItsBodyJoinsWhereTheBodyTookIt) {
+    Box("Floor", {0, 0, 0}, {20, 1, 20});
+    GameObject* cart = Sphere("Cart", {0, 6, 0}, 0.5f);
+    Body(cart);
+    GameObject* bumper = Box("Bumper", {3, 6, 0}, {1, 1, 1});
+    bumper->transform()->SetParent(cart->transform());
+    bumper->transform()->SetLocalScale({0, 0, 0});
+    Step(120);
+    float y = cart->transform()->position().y;
+    ASSERT_NEAR(y, 1.0f, 0.03f);
+    bumper->transform()->SetLocalScale({1, 1, 1});
+    Step();
+    glm::vec3 mn, mx;
+    bumper->GetComponent<BoxCollider>()->GetBounds(mn, mx);
+    glm::vec3 middle = (mn + mx) * 0.5f;
+    EXPECT_NEAR(middle.y, cart->transform()->position().y, 0.05f);
+    EXPECT_NEAR(std::fabs(middle.x - cart->transform()->position().x), 3.0f, 0.5f);
+}
+
 TEST_F(PhysicsTest, ScaleChangesResizeTheShape) {
     GameObject* floor = Box("Floor", {0, 0, 0}, {10, 1, 10});
     GameObject* ball = Sphere("Ball", {0, 3, 0}, 0.5f);

@@ -130,6 +130,63 @@ TEST_F(TriggerTest, OverlapIsDecidedByTheShapesNotTheirBounds) {
     EXPECT_EQ(log->events.back(), "TriggerExit:Cube");
 }
 
+// The scenery's triggers keep their bounds from step to step: one moved, turned or resized after
+// steps have run must sense at its new place at once, and no longer at its old one.
+TEST_F(TriggerTest, AZoneMovedOrResizedSensesAtItsNewPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerTest&)> reach;  // makes the zone meet the ball parked at x = 3
+        std::function<void(TriggerTest&)> leave;  // and part from it again
+    };
+    Case cases[] = {
+        {"moved",
+         [](TriggerTest& t) {
+             t.zone->transform()->SetPosition({3, 0, 0});
+         },
+         [](TriggerTest& t) {
+             t.zone->transform()->SetPosition({0, 0, 0});
+         }},
+        {"resized",
+         [](TriggerTest& t) {
+             t.zone->GetComponent<BoxCollider>()->size = {8, 2, 2};
+         },
+         [](TriggerTest& t) {
+             t.zone->GetComponent<BoxCollider>()->size = {2, 2, 2};
+         }},
+        {"scaled",
+         [](TriggerTest& t) {
+             t.zone->transform()->SetLocalScale({4, 1, 1});
+         },
+         [](TriggerTest& t) {
+             t.zone->transform()->SetLocalScale({1, 1, 1});
+         }},
+        {"turned about an off-centre pivot",
+         [](TriggerTest& t) {
+             t.zone->GetComponent<BoxCollider>()->center = {3, 0, 0};
+             t.zone->transform()->SetEulerAngles({0, 180, 0});
+             t.zone->transform()->SetPosition({6, 0, 0});
+         },
+         [](TriggerTest& t) {
+             t.zone->transform()->SetEulerAngles({0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        MoveBall(3);
+        Step(3);
+        ASSERT_TRUE(zoneLog->events.empty());
+        c.reach(*this);
+        Step();
+        EXPECT_EQ(zoneLog->events, (Events{"TriggerEnter:Ball"}));
+        c.leave(*this);
+        Step();
+        EXPECT_EQ(zoneLog->events.back(), "TriggerExit:Ball");
+        DestroyImmediate(zone);
+        DestroyImmediate(ball);
+    }
+}
+
 TEST_F(TriggerTest, LayerMatrixBlocksTriggerAndSolidPairs) {
     Build();
     ball->SetLayer(11);
