@@ -146,6 +146,31 @@ TEST_F(RenderPictureTest, ClearFlagsAndViewportsOfSeveralCameras) {
     EXPECT_EQ(PixelColor(kept, 10, 90), Color(1, 0, 0, 1));
 }
 
+// A sky camera does not clear the colour first (its sky paints whatever nothing opaque covers):
+// nothing of the frame before may show through, and without a sky it still clears to its colour.
+TEST_F(RenderPictureTest, SkyCameraLeavesNothingOfThePreviousFrame) {
+    rendertest::PictureScene scene;
+    FrameDescription sky;
+    scene.Fill(sky);
+    ASSERT_EQ(sky.cameras.size(), 1u);
+    ASSERT_EQ(sky.cameras[0].clearFlags, CameraClearFlags::Skybox);
+    FrameDescription solid;
+    solid.cameras.resize(1);
+    solid.cameras[0].clearFlags = CameraClearFlags::SolidColor;
+    std::vector<Picture> pictures;
+    for (Color before : {Color(1, 0, 0, 1), Color(0, 0, 1, 1)}) {
+        solid.cameras[0].backgroundColor = before;
+        rendertest::Draw(solid, kWidth, kHeight);
+        pictures.push_back(rendertest::Draw(sky, kWidth, kHeight));
+    }
+    EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+
+    sky.environment.skybox = nullptr;
+    sky.cameras[0].backgroundColor = {0, 1, 0, 1};
+    Picture noSky = rendertest::Draw(sky, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(noSky, kWidth / 2, 2), Color(0, 1, 0, 1));  // above the scene
+}
+
 TEST_F(RenderPictureTest, SkyRotationTurnsTheClouds) {
     rendertest::PictureScene scene;
     FrameDescription frame;
