@@ -121,6 +121,7 @@ inline constexpr int pointLightsShift = 12;  // 3 bits: 0-4
 inline constexpr int fogModeShift = 15;      // 2 bits: 0-3
 inline constexpr std::uint32_t oneShadowTap = 1u << 17;
 inline constexpr std::uint32_t vertexLighting = 1u << 18;  // a mesh of flat triangles, not mirrored
+inline constexpr std::uint32_t handMipLevel = 1u << 19;    // the main texture is not filtered anisotropically
 }  // namespace ProgramFeature
 // The #defines of a feature set, one a line.
 std::string ProgramDefines(std::uint32_t features);
@@ -284,8 +285,9 @@ private:
 
     const GpuMesh* MeshFor(const Mesh* mesh);
     GLuint TextureFor(const Texture2D* texture);
-    void UploadMipLevels(const Texture2D& texture);  // the bound texture's levels below the first
-    bool IsOpaque(const Texture2D* texture);         // after TextureFor
+    int AnisotropyOf(const Texture2D* texture) const;  // what TextureFor gives it (1: none)
+    void UploadMipLevels(const Texture2D& texture);    // the bound texture's levels below the first
+    bool IsOpaque(const Texture2D* texture);           // after TextureFor
     const GpuLine* LineFor(const LineStrip* strip);
 
     void ChooseLights(const FrameDescription& frame);

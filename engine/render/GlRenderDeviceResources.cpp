@@ -136,11 +136,16 @@ bool HasFlatFaces(const std::vector<glm::vec3>& normals, const std::vector<std::
     return true;
 }
 
+int GlRenderDevice::AnisotropyOf(const Texture2D* texture) const {
+    int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
+    if (texture && texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
+    return anisotropy;
+}
+
 GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     if (!texture) texture = Texture2D::White().get();
     GpuTexture& g = _textures[texture->GetResourceId()];
-    int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
-    if (texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
+    int anisotropy = AnisotropyOf(texture);
     bool trilinear = texture->filterMode == FilterMode::Trilinear && QualitySettings::Current().trilinear;
     if (g.version == texture->GetVersion() && g.anisotropy == anisotropy && g.trilinear == trilinear)
         return g.id;
