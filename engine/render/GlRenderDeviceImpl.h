@@ -338,7 +338,11 @@ private:
     std::unordered_map<std::uint32_t, Program> _meshPrograms;
     std::uint32_t _frameFeatures = 0;
     float _brightestLight = 0.0f;  // the largest colour channel of the frame's lights
-    Program _sky, _line, _shadow, _overlay;
+    Program _sky, _line, _shadow;
+    // The overlay program with the texture's mip level implicit [0] or worked out by hand [1] (when
+    // nothing is filtered anisotropically); each linked when first drawn with.
+    Program _overlayPrograms[2];
+    const Program& OverlayProgram();
     struct OverlayVertex {
         glm::vec2 position, uv;
         glm::vec4 color;

@@ -493,7 +493,8 @@ in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
-void main() { fragColor = texture(uMainTex, vUV) * vColor; }
+)" RW_GLSL_MAIN_TEXTURE R"(
+void main() { fragColor = mainTexture(vUV) * vColor; }
 )";
 
 const char* const shadowVertex = R"(#version 330 core
