@@ -4,15 +4,6 @@
 namespace engine {
 namespace gldevice {
 
-const Program& GlRenderDevice::OverlayProgram() {
-    bool handMipLevel = AnisotropyOf(nullptr) <= 1;
-    Program& p = _overlayPrograms[handMipLevel ? 1 : 0];
-    if (!p.id)
-        p = Link(GlShaders::overlayVertex, GlShaders::overlayFragment, "Overlay",
-                 handMipLevel ? "#define RW_HAND_MIP_LEVEL\n" : "");
-    return p;
-}
-
 void GlRenderDevice::DrawOverlay(const FrameDescription& frame) {
     _overlayVertices.clear();
     _overlayBatches.clear();
@@ -58,9 +49,8 @@ void GlRenderDevice::DrawOverlay(const FrameDescription& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Program& overlay = OverlayProgram();
-    overlay.Use();
-    glUniform2f(overlay[uScreenSize], static_cast<float>(_width), static_cast<float>(_height));
+    _overlay.Use();
+    glUniform2f(_overlay[uScreenSize], static_cast<float>(_width), static_cast<float>(_height));
     glActiveTexture(GL_TEXTURE0);
     for (const OverlayBatch& b : _overlayBatches) {
         const OverlayQuad& q = frame.overlay[b.quad];

@@ -2,9 +2,8 @@
 // every pixel, and a shader that may discard loses the depth test before shading; so each
 // material gets a program holding only what it uses (its mapping, second texture, cut-out,
 // highlight, reflection, whether it is shadowed, whether its mesh's flat triangles let the
-// vertices light it, whether the main texture's mip level is worked out by the program) under the
-// frame's lights and fog. The few sets a stage uses are compiled the first time they are drawn and
-// kept.
+// vertices light it) under the frame's lights and fog. The few sets a
+// stage uses are compiled the first time they are drawn and kept.
 #include "engine/render/GlRenderDeviceImpl.h"
 
 namespace engine {
@@ -26,7 +25,6 @@ std::string ProgramDefines(std::uint32_t features) {
     flag(F::specular, "RW_SPECULAR");
     flag(F::reflection, "RW_REFLECTION");
     flag(F::vertexLighting, "RW_VERTEX_LIGHTING");
-    flag(F::handMipLevel, "RW_HAND_MIP_LEVEL");
     int taps = features & F::fourShadowTaps ? 4 : features & F::oneShadowTap ? 1 : 2;
     defines += "#define RW_SHADOW_TAPS " + std::to_string(taps) + "\n";
     defines += "#define RW_DIR_LIGHTS " + std::to_string((features >> F::dirLightsShift) & 3u) + "\n";
@@ -88,11 +86,6 @@ const Program& GlRenderDevice::MeshProgramFor(const DrawItem& item) {
                       IsOpaque(texture);
         if (!opaque) features |= F::cutout;
     }
-    // An explicit level of detail turns anisotropic filtering off: only textures without it
-    // have their mip level worked out by the program.
-    const Texture2D* mainTexture =
-        item.mainTextureOverride ? item.mainTextureOverride : m.GetTexture(id.mainTex).get();
-    if (AnisotropyOf(mainTexture) <= 1) features |= F::handMipLevel;
     auto it = _meshPrograms.find(features);
     if (it != _meshPrograms.end()) return it->second;
     std::string defines = ProgramDefines(features);

@@ -14,6 +14,7 @@ void GlRenderDevice::Init() {
     RenderResource::AddReleaseList(&_released);
     _sky = Link(GlShaders::skyVertex, GlShaders::skyFragment, "Sky");
     _shadow = Link(GlShaders::shadowVertex, GlShaders::shadowFragment, "Shadow");
+    _overlay = Link(GlShaders::overlayVertex, GlShaders::overlayFragment, "Overlay");
     glGenVertexArrays(1, &_overlayVao);
     glGenBuffers(1, &_overlayVbo);
     glBindVertexArray(_overlayVao);
@@ -67,8 +68,7 @@ void GlRenderDevice::Shutdown() {
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
     for (auto& [features, p] : _meshPrograms) glDeleteProgram(p.id);
     _meshPrograms.clear();
-    for (Program* p : {&_sky, &_line, &_shadow, &_overlayPrograms[0], &_overlayPrograms[1]})
-        glDeleteProgram(p->id);
+    for (Program* p : {&_sky, &_line, &_shadow, &_overlay}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &_overlayVao);
     glDeleteBuffers(1, &_overlayVbo);
     glDeleteVertexArrays(1, &_emptyVao);

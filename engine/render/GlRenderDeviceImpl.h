@@ -121,7 +121,6 @@ inline constexpr int pointLightsShift = 12;  // 3 bits: 0-4
 inline constexpr int fogModeShift = 15;      // 2 bits: 0-3
 inline constexpr std::uint32_t oneShadowTap = 1u << 17;
 inline constexpr std::uint32_t vertexLighting = 1u << 18;  // a mesh of flat triangles, not mirrored
-inline constexpr std::uint32_t handMipLevel = 1u << 19;    // the main texture is not filtered anisotropically
 }  // namespace ProgramFeature
 // The #defines of a feature set, one a line.
 std::string ProgramDefines(std::uint32_t features);
@@ -285,9 +284,8 @@ private:
 
     const GpuMesh* MeshFor(const Mesh* mesh);
     GLuint TextureFor(const Texture2D* texture);
-    int AnisotropyOf(const Texture2D* texture) const;  // what TextureFor gives it (1: none)
-    void UploadMipLevels(const Texture2D& texture);    // the bound texture's levels below the first
-    bool IsOpaque(const Texture2D* texture);           // after TextureFor
+    void UploadMipLevels(const Texture2D& texture);  // the bound texture's levels below the first
+    bool IsOpaque(const Texture2D* texture);         // after TextureFor
     const GpuLine* LineFor(const LineStrip* strip);
 
     void ChooseLights(const FrameDescription& frame);
@@ -338,11 +336,7 @@ private:
     std::unordered_map<std::uint32_t, Program> _meshPrograms;
     std::uint32_t _frameFeatures = 0;
     float _brightestLight = 0.0f;  // the largest colour channel of the frame's lights
-    Program _sky, _line, _shadow;
-    // The overlay program with the texture's mip level implicit [0] or worked out by hand [1] (when
-    // nothing is filtered anisotropically); each linked when first drawn with.
-    Program _overlayPrograms[2];
-    const Program& OverlayProgram();
+    Program _sky, _line, _shadow, _overlay;
     struct OverlayVertex {
         glm::vec2 position, uv;
         glm::vec4 color;

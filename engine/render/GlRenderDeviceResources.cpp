@@ -136,16 +136,11 @@ bool HasFlatFaces(const std::vector<glm::vec3>& normals, const std::vector<std::
     return true;
 }
 
-int GlRenderDevice::AnisotropyOf(const Texture2D* texture) const {
-    int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
-    if (texture && texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
-    return anisotropy;
-}
-
 GLuint GlRenderDevice::TextureFor(const Texture2D* texture) {
     if (!texture) texture = Texture2D::White().get();
     GpuTexture& g = _textures[texture->GetResourceId()];
-    int anisotropy = AnisotropyOf(texture);
+    int anisotropy = static_cast<int>(std::min<float>(QualitySettings::Current().anisotropy, _maxAnisotropy));
+    if (texture->anisoLevel > 0) anisotropy = std::min(anisotropy, texture->anisoLevel);
     bool trilinear = texture->filterMode == FilterMode::Trilinear && QualitySettings::Current().trilinear;
     if (g.version == texture->GetVersion() && g.anisotropy == anisotropy && g.trilinear == trilinear)
         return g.id;

@@ -33,22 +33,6 @@ namespace engine::GlShaders {
     "    return mix(uFogColor, color, clamp(f, 0.0, 1.0));\n"                                  \
     "}\n"
 
-// The main texture read. A CPU rasteriser works out the mip level of an implicit-level read with
-// more care than it needs: a fifth of what the field plane below a stage costs. The level from the
-// same coarse derivatives (log2 of the longer of the two screen-axis footprints, in texels, as GL
-// defines it) picks the same texels for a fraction of that. An explicit level turns anisotropic
-// filtering off, so textures that have it are read the usual way.
-#define RW_GLSL_MAIN_TEXTURE                                                            \
-    "vec4 mainTexture(vec2 uv) {\n"                                                     \
-    "#ifdef RW_HAND_MIP_LEVEL\n"                                                        \
-    "    vec2 texels = uv * vec2(textureSize(uMainTex, 0));\n"                          \
-    "    vec2 dx = dFdx(texels), dy = dFdy(texels);\n"                                  \
-    "    return textureLod(uMainTex, uv, 0.5 * log2(max(dot(dx, dx), dot(dy, dy))));\n" \
-    "#else\n"                                                                           \
-    "    return texture(uMainTex, uv);\n"                                               \
-    "#endif\n"                                                                          \
-    "}\n"
-
 const char* const meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -142,10 +126,10 @@ void main() {
 )";
 
 // Compiled per feature set (see GlProgramVariants.cpp): RW_CUTOUT, RW_SECOND_TEXTURE, RW_TRIPLANAR or
-// RW_RINGS, RW_SHADOWS with RW_SHADOW_TAPS, RW_SPECULAR, RW_REFLECTION, RW_VERTEX_LIGHTING,
-// RW_HAND_MIP_LEVEL, and the frame's RW_DIR_LIGHTS and RW_POINT_LIGHTS: a CPU rasteriser runs every branch it
-// is given, so a pixel pays only for what its material uses. Without discard, the depth test also runs before
-// the pixel is shaded.
+// RW_RINGS, RW_SHADOWS with RW_SHADOW_TAPS, RW_SPECULAR, RW_REFLECTION, RW_VERTEX_LIGHTING, and the
+// frame's RW_DIR_LIGHTS and RW_POINT_LIGHTS: a CPU rasteriser runs every branch it is given, so a pixel
+// pays only for what its material uses. Without discard, the depth test also runs before the pixel is
+// shaded.
 const char* const standardFragment = "#version 330 core\n" RW_GLSL_FOG R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -187,7 +171,7 @@ uniform vec4 uPointSpot[4];  // spot lights: direction the light travels, cosine
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;  // strength, texel size, normal bias, fade distance
-)" RW_GLSL_MAIN_TEXTURE R"(
+
 // One square root and one blend, whichever half of the sky the direction points to: a CPU
 // rasteriser would work out both sides of a choice between two expressions.
 vec3 skyColor(vec3 d) {
@@ -225,14 +209,14 @@ vec4 mainTexel() {
     w = w * w;
     w /= (w.x + w.y + w.z);
     vec2 st = uMainST.xy, o = uMainST.zw;
-    return mainTexture(vObject.zy * st + o) * w.x + mainTexture(vObject.xz * st + o) * w.y +
-           mainTexture(vObject.xy * st + o) * w.z;
+    return texture(uMainTex, vObject.zy * st + o) * w.x + texture(uMainTex, vObject.xz * st + o) * w.y +
+           texture(uMainTex, vObject.xy * st + o) * w.z;
 #elif defined(RW_RINGS)
     // Rings about a line along the object's x axis, outside the object (a ball cut from the side
     // of a trunk shows curved bands, not a target): u is the distance from it, v the length along it.
-    return mainTexture(vec2(length(vObject.yz - vec2(-1.2, 0.7)), vObject.x) * uMainST.xy + uMainST.zw);
+    return texture(uMainTex, vec2(length(vObject.yz - vec2(-1.2, 0.7)), vObject.x) * uMainST.xy + uMainST.zw);
 #else
-    return mainTexture(vUV);
+    return texture(uMainTex, vUV);
 #endif
 }
 
@@ -340,9 +324,8 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform float uCutoff;
 uniform vec3 uCameraPos;
-)" RW_GLSL_MAIN_TEXTURE R"(
 void main() {
-    vec4 c = mainTexture(vUV) * uColor * vColor;
+    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
 #ifdef RW_CUTOUT
     // Only programs for what can be see-through discard: an opaque one keeps the early depth test.
     if (c.a <= uCutoff) discard;
@@ -493,8 +476,7 @@ in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
-)" RW_GLSL_MAIN_TEXTURE R"(
-void main() { fragColor = mainTexture(vUV) * vColor; }
+void main() { fragColor = texture(uMainTex, vUV) * vColor; }
 )";
 
 const char* const shadowVertex = R"(#version 330 core
@@ -509,6 +491,5 @@ void main() {}
 )";
 
 #undef RW_GLSL_FOG
-#undef RW_GLSL_MAIN_TEXTURE
 
 }  // namespace engine::GlShaders
