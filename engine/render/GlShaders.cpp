@@ -404,9 +404,10 @@ void main() {
         vec2 e1 = turn(r > 0.0 ? d.zx / r : vec2(0.0), uRotation.yz);
         vec2 e2 = turn(e1, e1), e4 = turn(e2, e2), e8 = turn(e4, e4);
         vec2 e3 = turn(e2, e1), e7 = turn(e4, e3), e17 = turn(turn(e8, e8), e1);
-        float farHeight = 0.035 + 0.025 * sine(e3, 1.7) + 0.015 * sine(e7, 1.7 * 2.3) + 0.008 * sine(e17, 1.7 * 0.7);
-        float nearHeight = 0.035 + 0.025 * sine(e3, 3.0 * 1.3 + 4.1) + 0.015 * sine(e7, 7.0 * 1.3 + 4.1 * 2.3) +
-                           0.008 * sine(e17, 17.0 * 1.3 + 4.1 * 0.7);
+        float farHeight =
+            0.035 + 0.025 * sine(e3, 1.7) + 0.015 * sine(e7, 1.7 * 2.3) + 0.008 * sine(e17, 1.7 * 0.7);
+        float nearHeight = 0.035 + 0.025 * sine(e3, 3.0 * 1.3 + 4.1) +
+                           0.015 * sine(e7, 7.0 * 1.3 + 4.1 * 2.3) + 0.008 * sine(e17, 17.0 * 1.3 + 4.1 * 0.7);
         // Far ones pale with haze, near ones fuller; both fade into the ground below.
         float farHill = smoothstep(0.004, 0.0, y - farHeight * 0.8);
         float nearHill = smoothstep(0.004, 0.0, y - nearHeight * 0.55 + 0.012) * smoothstep(-0.3, -0.03, y);
