@@ -1,8 +1,9 @@
 // The OpenGL 3.3 back end. Cameras draw into our own off-screen buffers (multisampled when the
 // quality level asks for it, and copied to the window then), or straight into a window's own. A frame: free
 // the GPU copies of released resources, draw the main light's shadow map (or keep it, when nothing it shows
-// changed), then per camera in depth order: clear, opaque batches front to back, lines, the sky behind
-// everything, transparent items back to front.
+// changed), then per camera in depth order: clear (a camera with a sky only the depth: the sky paints
+// every pixel left), opaque batches front to back, lines, the sky behind everything, transparent items
+// back to front.
 // Meshes that share a material and a mesh are drawn as one instanced draw call. This file: starting and
 // stopping the device, its render targets, the frame and presenting it.
 #include "engine/core/UserFolders.h"

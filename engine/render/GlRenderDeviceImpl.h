@@ -66,7 +66,7 @@ enum Uniform {
     uTint,
     uSunDirection,
     uSunColor,
-    uSunSize,
+    uSunEdges,
     uExposure,
     uRotation,
     uHasClouds,
@@ -89,7 +89,7 @@ const char* const kUniformNames[UniformCount] = {
     "uSkyTop",       "uSkyHorizon",      "uSkyGround",    "uDirDirection", "uDirColor",  "uPointPosition",
     "uPointColor",   "uShadowMap",       "uShadowMatrix", "uShadowParams", "uFogMode",   "uFogColor",
     "uFogParams",    "uInverseViewProj", "uTop",          "uHorizon",      "uGround",    "uTint",
-    "uSunDirection", "uSunColor",        "uSunSize",      "uExposure",     "uRotation",  "uHasClouds",
+    "uSunDirection", "uSunColor",        "uSunEdges",     "uExposure",     "uRotation",  "uHasClouds",
     "uClouds",       "uCloudColor",      "uModelView",    "uProjection",   "uWidths",    "uStartColor",
     "uEndColor",     "uHillColor",       "uScreenSize",   "uPointSpot",    "uHighlight",
 };

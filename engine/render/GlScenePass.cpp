@@ -140,6 +140,15 @@ void GlRenderDevice::DrawCamera(const FrameDescription& frame, const CameraView&
     const Color& bg = camera.backgroundColor;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky is drawn at the far plane wherever nothing opaque is nearer, so every pixel of
+            // the viewport is written before anything blends over it: clearing the colour first
+            // would only fill the whole picture once more (on a CPU rasteriser, about a twentieth of
+            // a frame).
+            if (frame.environment.skybox) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            [[fallthrough]];
         case CameraClearFlags::SolidColor:
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -334,40 +334,48 @@ void main() {
 }
 )";
 
+// The sky is worked out per pixel wherever nothing opaque covers it (and over the whole picture
+// while a stage loads), so it keeps to cheap arithmetic: the view ray is interpolated from the
+// corners (it is an affine function of the screen position), the sun's glow powers are repeated
+// squares, and the hills' sines of whole multiples of the azimuth come from the ray's own cosine
+// and sine by complex products instead of six sine evaluations.
 const char* const skyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;  // of the rotation-only view
+out vec4 vRay;  // affine in the screen position: interpolated exactly, divided per pixel
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vRay = uInverseViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const skyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec4 vRay;
 out vec4 fragColor;
-uniform mat4 uInverseViewProj;  // of the rotation-only view
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uTint;
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform vec2 uSunEdges;  // cosines of the disc's outer and inner edge angles
 uniform float uExposure;
-uniform float uRotation;  // radians about the vertical
+uniform vec3 uRotation;  // about the vertical: radians, and their cosine and sine
 uniform bool uHasClouds;
 uniform sampler2D uClouds;
 uniform vec3 uCloudColor;
 uniform vec4 uHillColor;  // rgb, and how much of it (0: no hills)
 const float PI = 3.14159265;
-// Height of a range of hills at an azimuth: a few sines of whole periods, so it wraps around.
-float hills(float a, float seed) {
-    return 0.035 + 0.025 * sin(a * 3.0 + seed) + 0.015 * sin(a * 7.0 + seed * 2.3) + 0.008 * sin(a * 17.0 + seed * 0.7);
+// e^(i(a + b)) from e^(ia) and e^(ib), as (cosine, sine).
+vec2 turn(vec2 a, vec2 b) {
+    return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x);
+}
+// sin(n a + phase) from e^(i n a).
+float sine(vec2 e, float phase) {
+    return e.y * cos(phase) + e.x * sin(phase);
 }
 void main() {
-    vec4 p = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w);
+    vec3 d = normalize(vRay.xyz / vRay.w);
     float y = d.y;
     vec3 c;
     if (y >= 0.0) {
@@ -376,20 +384,33 @@ void main() {
         c = mix(uHorizon, uGround, smoothstep(0.0, 0.6, -y));
     }
     float sun = dot(d, uSunDirection);
-    float disc = smoothstep(cos(uSunSize * 1.2), cos(uSunSize * 0.8), sun);
-    float glow = pow(max(sun, 0.0), 64.0) * 0.35 + pow(max(sun, 0.0), 8.0) * 0.12;
+    float disc = smoothstep(uSunEdges.x, uSunEdges.y, sun);
+    float s = max(sun, 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float glow = s32 * s32 * 0.35 + s8 * 0.12;
     c += uSunColor * (disc + glow);
-    float a = atan(d.x, d.z) + uRotation;
     if (uHasClouds && y > 0.0) {
+        float a = atan(d.x, d.z) + uRotation.x;
         vec2 uv = vec2(a / (2.0 * PI), 1.0 - asin(min(y, 1.0)) / (0.5 * PI));
         vec4 cloud = textureLod(uClouds, uv, 0.0);
         float lit = 0.8 + 0.2 * max(dot(d, uSunDirection), 0.0);
         c = mix(c, cloud.rgb * uCloudColor * lit, cloud.a * smoothstep(0.0, 0.06, y));
     }
     if (uHillColor.a > 0.0 && y < 0.09) {
-        // Two ranges: far ones pale with haze, near ones fuller; both fade into the ground below.
-        float farHill = smoothstep(0.004, 0.0, y - hills(a, 1.7) * 0.8);
-        float nearHill = smoothstep(0.004, 0.0, y - hills(a + 1.3, 4.1) * 0.55 + 0.012) * smoothstep(-0.3, -0.03, y);
+        // Two ranges of hills, each a few sines of whole periods of the azimuth a (so they wrap
+        // around): height(a, seed) = 0.035 + 0.025 sin(3a + seed) + 0.015 sin(7a + 2.3 seed)
+        // + 0.008 sin(17a + 0.7 seed); the far range at seed 1.7, the near one at a + 1.3, seed 4.1.
+        float r = length(d.xz);
+        vec2 e1 = turn(r > 0.0 ? d.zx / r : vec2(0.0), uRotation.yz);
+        vec2 e2 = turn(e1, e1), e4 = turn(e2, e2), e8 = turn(e4, e4);
+        vec2 e3 = turn(e2, e1), e7 = turn(e4, e3), e17 = turn(turn(e8, e8), e1);
+        float farHeight =
+            0.035 + 0.025 * sine(e3, 1.7) + 0.015 * sine(e7, 1.7 * 2.3) + 0.008 * sine(e17, 1.7 * 0.7);
+        float nearHeight = 0.035 + 0.025 * sine(e3, 3.0 * 1.3 + 4.1) +
+                           0.015 * sine(e7, 7.0 * 1.3 + 4.1 * 2.3) + 0.008 * sine(e17, 17.0 * 1.3 + 4.1 * 0.7);
+        // Far ones pale with haze, near ones fuller; both fade into the ground below.
+        float farHill = smoothstep(0.004, 0.0, y - farHeight * 0.8);
+        float nearHill = smoothstep(0.004, 0.0, y - nearHeight * 0.55 + 0.012) * smoothstep(-0.3, -0.03, y);
         vec3 haze = mix(uHillColor.rgb, uHorizon, 0.55);
         c = mix(c, haze, farHill * uHillColor.a * smoothstep(-0.3, -0.01, y));
         c = mix(c, uHillColor.rgb * (0.85 + 4.0 * max(y, 0.0)), nearHill * uHillColor.a);

@@ -19,8 +19,11 @@ void GlRenderDevice::DrawSky(const FrameDescription& frame, const CameraView& ca
     glUniform3fv(_sky[uCloudColor], 1, glm::value_ptr(Rgb(sky->GetColor(id.cloudColor))));
     glUniform4fv(_sky[uHillColor], 1, glm::value_ptr(sky->GetColor(id.hillColor)));
     glUniform1f(_sky[uExposure], sky->GetFloat(id.exposure));
-    glUniform1f(_sky[uSunSize], sky->GetFloat(id.sunSize));
-    glUniform1f(_sky[uRotation], glm::radians(sky->GetFloat(id.rotation)));
+    // The same for every pixel: worked out once here rather than in each.
+    float sunSize = sky->GetFloat(id.sunSize);
+    glUniform2f(_sky[uSunEdges], std::cos(sunSize * 1.2f), std::cos(sunSize * 0.8f));
+    float rotation = glm::radians(sky->GetFloat(id.rotation));
+    glUniform3f(_sky[uRotation], rotation, std::cos(rotation), std::sin(rotation));
     glm::vec3 sunDir(0.0f, -1.0f, 0.0f), sunColor(0.0f);
     if (_mainLight) {
         sunDir = -glm::normalize(_mainLight->direction);

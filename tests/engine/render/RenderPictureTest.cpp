@@ -27,6 +27,7 @@ constexpr int kChannelTolerance = 3;
 constexpr double kMaxFractionOver = 0.002;
 
 const std::string kReference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/picture_scene.png";
+const std::string kSkyReference = std::string(ROLLWORK_FIXTURES_DIR) + "/render/sky_horizon.png";
 
 class RenderPictureTest : public ::testing::Test {
 protected:
@@ -144,6 +145,53 @@ TEST_F(RenderPictureTest, ClearFlagsAndViewportsOfSeveralCameras) {
     frame.cameras[0].clearFlags = CameraClearFlags::Nothing;
     Picture kept = rendertest::Draw(frame, kWidth, kHeight);
     EXPECT_EQ(PixelColor(kept, 10, 90), Color(1, 0, 0, 1));
+}
+
+// A sky camera does not clear the colour first (its sky paints whatever nothing opaque covers):
+// nothing of the frame before may show through, and without a sky it still clears to its colour.
+TEST_F(RenderPictureTest, SkyCameraLeavesNothingOfThePreviousFrame) {
+    rendertest::PictureScene scene;
+    FrameDescription sky;
+    scene.Fill(sky);
+    ASSERT_EQ(sky.cameras.size(), 1u);
+    ASSERT_EQ(sky.cameras[0].clearFlags, CameraClearFlags::Skybox);
+    FrameDescription solid;
+    solid.cameras.resize(1);
+    solid.cameras[0].clearFlags = CameraClearFlags::SolidColor;
+    std::vector<Picture> pictures;
+    for (Color before : {Color(1, 0, 0, 1), Color(0, 0, 1, 1)}) {
+        solid.cameras[0].backgroundColor = before;
+        rendertest::Draw(solid, kWidth, kHeight);
+        pictures.push_back(rendertest::Draw(sky, kWidth, kHeight));
+    }
+    EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+
+    sky.environment.skybox = nullptr;
+    sky.cameras[0].backgroundColor = {0, 1, 0, 1};
+    Picture noSky = rendertest::Draw(sky, kWidth, kHeight);
+    EXPECT_EQ(PixelColor(noSky, kWidth / 2, 2), Color(0, 1, 0, 1));  // above the scene
+}
+
+// The sky alone at the horizon, turned and with its hills, the sun low in view: its picture holds the
+// gradient, the sun's disc and glow, the clouds and both ranges of hills.
+TEST_F(RenderPictureTest, HorizonWithHillsMatchesItsReferencePicture) {
+    rendertest::PictureScene scene;
+    scene.withFloor = scene.withBall = false;
+    scene.skyMaterial->SetColor("_HillColor", {0.32f, 0.52f, 0.4f, 1.0f});
+    scene.skyMaterial->SetFloat("_Rotation", 40.0f);
+    FrameDescription frame;
+    scene.Fill(frame);
+    frame.cameras[0].cameraToWorld = rendertest::PictureScene::LookFrom({0, 1, 0}, {0.5f, 1.05f, -1.0f});
+    frame.lights[0].direction = glm::normalize(glm::vec3(-0.45f, -0.12f, 1.0f));
+    Picture picture = rendertest::Draw(frame, kWidth, kHeight);
+    if (std::getenv("ROLLWORK_UPDATE_PICTURES")) {
+        ASSERT_TRUE(WritePng(kSkyReference, picture.rgba, kWidth, kHeight));
+    }
+    Picture expected;
+    ASSERT_TRUE(rendertest::LoadPng(kSkyReference, expected))
+        << "no reference picture; run once with ROLLWORK_UPDATE_PICTURES=1 and look at " << kSkyReference;
+    auto d = rendertest::Compare(picture, expected, kChannelTolerance);
+    EXPECT_LE(d.fractionOver, kMaxFractionOver) << "largest channel difference " << d.maxChannel;
 }
 
 TEST_F(RenderPictureTest, SkyRotationTurnsTheClouds) {
