@@ -112,6 +112,8 @@ unsigned Load(const std::string& vertexSource, const std::string& fragmentSource
                    file.filename().string());
         return 0;
     }
+    // Used: its age starts again, so that ForgetUnused keeps it.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     ++S().loaded;
     return program;
 }
@@ -143,6 +145,20 @@ void Store(unsigned program, const std::string& vertexSource, const std::string&
     Put(bytes, &format, 4);
     bytes += binary;
     if (WriteFileAtomically(file, bytes)) ++s.stored;
+}
+
+void ForgetUnused(const std::string& folder, std::chrono::hours unused) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    const auto oldest = std::filesystem::file_time_type::clock::now() - unused;
+    int forgotten = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".bin" || !it->is_regular_file(ec)) continue;
+        auto written = std::filesystem::last_write_time(file, ec);
+        if (!ec && written < oldest && std::filesystem::remove(file, ec)) ++forgotten;
+    }
+    if (forgotten > 0) Log::InfoF("Render", "Forgot {} program binaries unused for a long time", forgotten);
 }
 
 int loadedCount() {

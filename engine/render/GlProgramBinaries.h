@@ -5,6 +5,7 @@
 // version, a damaged file) is compiled again from the sources and replaced.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace engine::gldevice::ProgramBinaries {
@@ -21,6 +22,11 @@ unsigned Load(const std::string& vertexSource, const std::string& fragmentSource
 void BeforeLink(unsigned program);
 // Keeps the binary of `program`, linked from these sources (once linked).
 void Store(unsigned program, const std::string& vertexSource, const std::string& fragmentSource);
+
+// Deletes the binaries in `folder` not written or loaded for `unused` (they were made for another
+// driver or other sources, and would pile up over updates). A device does it when it starts.
+inline constexpr std::chrono::hours kUnusedBinaryAge{24 * 90};
+void ForgetUnused(const std::string& folder, std::chrono::hours unused = kUnusedBinaryAge);
 
 // Programs loaded from binaries and binaries written in this process (tests).
 int loadedCount();

@@ -209,6 +209,7 @@ std::unique_ptr<RenderDevice> CreateRenderDevice(const RenderOptions& options) {
     if (programs.empty() && options.backend == RenderBackend::Window)
         programs = (UserFolders::CacheDir() / "programs").string();
     gldevice::ProgramBinaries::SetFolder(programs);
+    gldevice::ProgramBinaries::ForgetUnused(programs);
     return std::make_unique<gldevice::GlRenderDevice>(std::move(context), options.backend, options.width,
                                                       options.height);
 }

@@ -1,11 +1,13 @@
 // Kept program binaries: a device with a program folder keeps what it links there, a later device
 // loads it instead of compiling and draws the same picture, and a file the driver does not take
-// (damaged, or another's) is compiled again and replaced.
+// (damaged, or another's) is compiled again and replaced; binaries unused for long are forgotten.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -90,6 +92,26 @@ TEST(ProgramBinariesTest, ALaterDeviceLoadsTheKeptProgramsAndAnUnusableFileIsCom
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     EXPECT_EQ(rendertest::Compare(first.picture, damaged.picture, 0).maxChannel, 0);
     EXPECT_EQ(DrawWithFolder(folder / "programs").loaded, first.stored);
+
+    // Binaries unused for long are forgotten when a device starts; one it loads starts its age again.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const auto nearlyOld = now - binaries::kUnusedBinaryAge + std::chrono::hours(24);
+    const auto old = now - binaries::kUnusedBinaryAge - std::chrono::hours(24);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "programs")) {
+        std::filesystem::last_write_time(entry.path(), nearlyOld);
+        kept.push_back(entry.path());
+    }
+    std::ofstream(folder / "programs" / "notes.txt") << "not a binary";
+    std::filesystem::last_write_time(folder / "programs" / "notes.txt", old);
+    EXPECT_EQ(DrawWithFolder(folder / "programs").loaded, first.stored);
+    for (const auto& file : kept)
+        EXPECT_GT(std::filesystem::last_write_time(file), nearlyOld) << "loading " << file << " renews it";
+    std::filesystem::last_write_time(kept.front(), old);
+    binaries::ForgetUnused((folder / "programs").string());
+    EXPECT_FALSE(std::filesystem::exists(kept.front()));
+    EXPECT_TRUE(std::filesystem::exists(kept.back()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "programs" / "notes.txt")) << "only binaries are ours";
 
     // Without a folder nothing is kept.
     DeviceRun none = DrawWithFolder("");
