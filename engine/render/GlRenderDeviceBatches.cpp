@@ -40,6 +40,17 @@ void GlRenderDevice::SetupInstanceAttributes(std::uint32_t firstInstance) {
                           reinterpret_cast<void*>(base + 112));
 }
 
+void GlRenderDevice::DrawInstances(const GpuMesh& mesh, const Batch& batch, bool cullBack) {
+    if (cullBack)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glBindVertexArray(mesh.vao);
+    SetupInstanceAttributes(batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    ++_stats.drawCalls;
+}
+
 // Groups consecutive items of `list` that share mesh, material and texture into instanced batches.
 void GlRenderDevice::BuildBatches(const FrameDescription& frame, const std::vector<Visible>& list,
                                   bool merge) {
@@ -146,15 +157,8 @@ void GlRenderDevice::DrawBatch(const FrameDescription& frame, const Batch& batch
         _boundMaterialVersion = item.material->GetVersion();
         _boundOverride = item.mainTextureOverride;
     }
-    bool twoSided = kind == ShaderKind::Sprite;
-    if (twoSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    glBindVertexArray(mesh->vao);
-    SetupInstanceAttributes(batch.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-    ++_stats.drawCalls;
+    const bool twoSided = kind == ShaderKind::Sprite;
+    DrawInstances(*mesh, batch, !twoSided);
     _stats.triangles += static_cast<long long>(mesh->indexCount / 3) * batch.count;
 }
 

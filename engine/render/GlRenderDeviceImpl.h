@@ -303,6 +303,8 @@ private:
     bool UploadInstances();
     void DrawBatch(const FrameDescription& frame, const Batch& batch);
     void SetupInstanceAttributes(std::uint32_t firstInstance);
+    // Draws the batch's instances of `mesh`, culling back faces or not; counts the draw call.
+    void DrawInstances(const GpuMesh& mesh, const Batch& batch, bool cullBack);
     void PrepareProgram(const Program& p, const FrameDescription& frame, const PassState& pass);
     // The mesh program for an item's material under the frame's lights and fog; compiled on first use.
     const Program& MeshProgramFor(const DrawItem& item);

@@ -79,14 +79,7 @@ void GlRenderDevice::DrawShadowCasters(const FrameDescription& frame, const glm:
     for (const Batch& b : _batches) {
         const GpuMesh* mesh = MeshFor(frame.draws[b.item].mesh);
         if (!mesh) continue;
-        if (b.cullBack)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        glBindVertexArray(mesh->vao);
-        SetupInstanceAttributes(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        ++_stats.drawCalls;
+        DrawInstances(*mesh, b, b.cullBack);
         ++_stats.shadowDrawCalls;
     }
     glFrontFace(GL_CW);  // the cameras' views mirror Z (see Init)
